@@ -1,0 +1,175 @@
+// The main window's logic: pages, tab changes, Clear, OK, Cancel and the
+// naming run that rewrites the exchange file.
+#include "app/Form1.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
+
+const char16_t* const kExchangeFileName = u"JWC_TEMP.TXT";
+
+// Position just after the last path delimiter ("\" on Windows; "/" as well,
+// so that the same logic serves the POSIX build).
+std::size_t AfterLastDelimiter(const std::u16string& path) {
+    const auto pos = path.find_last_of(u"\\/");
+    return pos == std::u16string::npos ? 0 : pos + 1;
+}
+
+// The path with its extension replaced (or added when it has none).
+std::u16string WithExtension(const std::u16string& path, const std::u16string& ext) {
+    const std::size_t nameStart = AfterLastDelimiter(path);
+    const auto dot = path.find_last_of(u'.');
+    if (dot == std::u16string::npos || dot < nameStart) return path + ext;
+    return path.substr(0, dot) + ext;
+}
+
+}  // namespace
+
+const char16_t* const TForm1::kTitle = u"t506\uFF0D\u30EC\u30A4\u30E4\u540D\u8A2D\u5B9A";
+
+TForm1::TForm1(controls::TFormHost& host, std::u16string exePath) : host_(host), exePath_(std::move(exePath)) {
+    Button1.Caption = u"\uFF2F\uFF2B (&Y)";
+    Button2.Caption = u"\u30AD\u30E3\u30F3\u30BB\u30EB (&N)";
+    Button3.Caption = u"\u5185\u5BB9\u30AF\u30EA\u30A2";
+    Button4.Caption = u"JWF\u30D5\u30A1\u30A4\u30EB\u3088\u308A\u53D6\u5F97(&J)";
+    Label1.SetText(u"\u30B3\u30E1\u30F3\u30C8");
+    Label2.SetText(u"\u30EC\u30A4\u30E4\u30B0\u30EB\u30FC\u30D7\u540D");
+    Label3.SetText(u"\u30EC\u30A4\u30E4\u540D");
+    for (char16_t c = 0; c < kPageCount; ++c) TabControl1.Tabs.push_back(std::u16string(1, static_cast<char16_t>(u'\u2460' + c)));
+    StringGrid1.SetColWidth(0, 24);
+    StringGrid1.SetColWidth(1, 101);
+    StringGrid2.SetColWidth(0, 36);
+    StringGrid2.SetColWidth(1, 94);
+    Panel4.LayoutWidth(213);
+
+    OpenDialog1.Filter = u"\u74B0\u5883\u8A2D\u5B9A\u30D5\u30A1\u30A4\u30EB(*.jwf)|*.jwf";
+    OpenDialog1.DefaultExt = u"jwl";
+    OpenDialog1.HideReadOnly = true;
+    OpenDialog1.PathMustExist = true;
+    OpenDialog1.FileMustExist = true;
+    OpenDialog1.EnableSizing = true;
+
+    Button1.OnClick = [this] { Button1Click(); };
+    Button2.OnClick = [this] { Button2Click(); };
+    Button3.OnClick = [this] { Button3Click(); };
+    Button4.OnClick = [this] { Button4Click(); };
+    TabControl1.OnChanging = [this](bool& allow) { TabControl1Changing(allow); };
+    TabControl1.OnChange = [this] { TabControl1Change(); };
+    Panel4.OnResize = [this] { Panel4Resize(); };
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormShow() {
+    ExeDir = exePath_.substr(0, AfterLastDelimiter(exePath_));
+    DatFile = WithExtension(exePath_, u".dat");
+    OpenDatFile();
+    host_.SetFormBounds({Fmx, Fmy, Fmw, Fmh});
+    Panel4.SetWidth(P4w);
+    LabelM.SetText(u"");
+    OKflag = false;
+
+    JG = std::make_unique<TJGdata>();
+    JG->OpenTempFile(ExeDir + kExchangeFileName);
+    JG->S_Init();
+
+    for (std::int32_t r = 0; r < 16; ++r) StringGrid1.SetCell(0, r, std::u16string(1, kHexDigits[r]));
+    for (std::int32_t r = 0; r < 256; ++r) {
+        StringGrid2.SetCell(0, r, std::u16string{kHexDigits[r / 16], u'-', kHexDigits[r % 16]});
+    }
+    TabControl1.SetTabIndex(LayN - 1);
+    ShowPage(LayN);
+}
+
+void TForm1::FormClose() {
+    if (OKflag) {
+        RunGaibuProc();
+        const controls::TBounds bounds = host_.FormBounds();
+        Fmx = bounds.left;
+        Fmy = bounds.top;
+        Fmw = bounds.width;
+        Fmh = bounds.height;
+        P4w = Panel4.Width();
+        SaveDatFile();
+    }
+    JG.reset();
+}
+
+void TForm1::FitNameColumns() {
+    for (controls::TStringGrid* grid : {&StringGrid1, &StringGrid2}) {
+        grid->SetColWidth(1, std::max(grid->ClientWidth() - grid->ColWidth(0) - 8, 100));
+    }
+}
+
+void TForm1::FormResize() { FitNameColumns(); }
+
+void TForm1::Panel4Resize() { FitNameColumns(); }
+
+void TForm1::TabControl1Changing(bool& /*allowChange*/) { StorePage(TabControl1.TabIndex() + 1); }
+
+void TForm1::TabControl1Change() { ShowPage(TabControl1.TabIndex() + 1); }
+
+void TForm1::StorePage(std::int32_t n) {
+    TLayerTable& page = LayTbl[static_cast<std::size_t>(n)];
+    page.Comment = Edit1.Text();
+    for (std::int32_t r = 0; r < 16; ++r) page.lgp[static_cast<std::size_t>(r)] = StringGrid1.Cell(1, r);
+    for (std::int32_t r = 0; r < 256; ++r) page.lay[static_cast<std::size_t>(r)] = StringGrid2.Cell(1, r);
+}
+
+void TForm1::ShowPage(std::int32_t n) {
+    const TLayerTable& page = LayTbl[static_cast<std::size_t>(n)];
+    Edit1.SetText(page.Comment);
+    for (std::int32_t r = 0; r < 16; ++r) StringGrid1.SetCell(1, r, page.lgp[static_cast<std::size_t>(r)]);
+    for (std::int32_t r = 0; r < 256; ++r) StringGrid2.SetCell(1, r, page.lay[static_cast<std::size_t>(r)]);
+}
+
+void TForm1::ClearVisiblePage() {
+    Edit1.SetText(u"");
+    for (std::int32_t r = 0; r < 16; ++r) StringGrid1.SetCell(1, r, u"");
+    for (std::int32_t r = 0; r < 256; ++r) StringGrid2.SetCell(1, r, u"");
+}
+
+void TForm1::Button3Click() {
+    const std::u16string text =
+        u"\u3053\u306E\u8A2D\u5B9A\u753B\u9762\u306E\u30EC\u30A4\u30E4\u8A2D\u5B9A\u3092\u30AF\u30EA\u30A2\u3057"
+        u"\u307E\u3059\u3002\u3088\u308D\u3057\u3044\u3067\u3059\u304B\uFF1F\r\n"
+        u"\uFF08\u203B\u753B\u9762\u5207\u66FF\uFF0F[OK]\u3092\u305B\u305A[\u30AD\u30E3\u30F3\u30BB\u30EB]\u3092"
+        u"\u3057\u305F\u5834\u5408\u306F\u4FDD\u5B58\u3055\u308C\u307E\u305B\u3093\uFF09";
+    // Only an explicit Yes empties the page: a box closed without an answer
+    // keeps the user's names.
+    if (host_.ConfirmYesNo(u"\u78BA\u8A8D", text) != controls::TAnswer::Yes) return;
+    ClearVisiblePage();
+}
+
+void TForm1::Button1Click() {
+    LayN = TabControl1.TabIndex() + 1;
+    StorePage(LayN);
+    OKflag = true;
+    host_.CloseForm();
+}
+
+void TForm1::Button2Click() {
+    OKflag = false;
+    host_.CloseForm();
+}
+
+void TForm1::RunGaibuProc() {
+    LabelM.SetText(u"\u51E6\u7406\u4E2D\u3067\u3059");
+    LabelM.Repaint();
+    const TLayerTable& page = LayTbl[static_cast<std::size_t>(LayN)];
+    for (std::int32_t g = 0; g < 16; ++g) {
+        JG->S_LGrp(g);
+        JG->SendMem(u"lgn" + page.lgp[static_cast<std::size_t>(g)]);
+        for (std::int32_t l = 0; l < 16; ++l) {
+            JG->S_Lay(l);
+            JG->SendMem(u"lyn" + page.lay[static_cast<std::size_t>(g * 16 + l)]);
+        }
+    }
+    JG->S_LGrp(JG->CurLGrp);
+    JG->S_Lay(JG->CurLay);
+    LabelM.SetText(u"\u30D5\u30A1\u30A4\u30EB\u751F\u6210\u4E2D\u3067\u3059");
+    LabelM.Repaint();
+    JG->SaveTempFile(ExeDir + kExchangeFileName);
+}

@@ -1,0 +1,84 @@
+// TForm1: the main window of t506. It keeps 20 pages of layer-group and
+// layer names, shows one of them in two grids, and at OK turns the chosen
+// page into naming commands written into the exchange file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/controls/Controls.h"
+#include "exchange/RazOdira.h"
+
+// One page of names.
+struct TLayerTable {
+    std::u16string Comment;                // free comment of the page
+    std::array<std::u16string, 16> lgp;    // names of layer groups 0 to 15
+    std::array<std::u16string, 256> lay;   // layer l of group g is g * 16 + l
+};
+
+class TForm1 {
+public:
+    static constexpr std::int32_t kPageCount = 20;
+    static const char16_t* const kTitle;  // "t506－レイヤ名設定"
+
+    // exePath: the running executable's full path; the exchange file and the
+    // preset file lie beside it.
+    TForm1(controls::TFormHost& host, std::u16string exePath);
+    ~TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // --- Controls -----------------------------------------------------------------
+    controls::TPanel Panel1, Panel2, Panel3, Panel4, Panel5;
+    controls::TButton Button1;  // OK
+    controls::TButton Button2;  // Cancel
+    controls::TButton Button3;  // Clear the visible page
+    controls::TButton Button4;  // import from an environment file
+    controls::TLabel LabelM;    // status during the run
+    controls::TLabel Label1, Label2, Label3;
+    controls::TTabControl TabControl1;
+    controls::TEdit Edit1;           // the page's comment
+    controls::TStringGrid StringGrid1{2, 16};   // layer-group names
+    controls::TStringGrid StringGrid2{2, 256};  // layer names
+    controls::TMemo MemoT;           // line store of the import
+    controls::TOpenDialog OpenDialog1;
+
+    // --- Fields ---------------------------------------------------------------------
+    std::u16string ExeDir;   // folder of the executable, with its trailing delimiter
+    std::u16string DatFile;  // the preset file: the executable's path with ".dat"
+    bool OKflag = false;
+    std::int32_t Fmx = 50, Fmy = 50, Fmw = 480, Fmh = 320;  // window place and outer size
+    std::int32_t P4w = 240;  // width of Panel4
+    std::u16string JFile;    // environment file chosen last
+    std::int32_t LayN = 1;   // selected page, 1 to 20
+    std::array<TLayerTable, kPageCount + 1> LayTbl;  // pages 1 to 20; entry 0 unused
+    std::unique_ptr<TJGdata> JG;
+
+    // --- Handlers -------------------------------------------------------------------
+    void FormShow();
+    void FormClose();
+    void FormResize();
+    void Panel4Resize();
+    void TabControl1Changing(bool& allowChange);
+    void TabControl1Change();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+
+    void StorePage(std::int32_t n);
+    void ShowPage(std::int32_t n);
+    void RunGaibuProc();
+    void OpenDatFile();
+    void SaveDatFile();
+    void LoadJwfNames();
+
+private:
+    void FitNameColumns();
+    void ClearVisiblePage();
+
+    controls::TFormHost& host_;
+    std::u16string exePath_;
+};

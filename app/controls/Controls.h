@@ -1,0 +1,196 @@
+// The thin control layer that the main window is written against. Each
+// control holds the state the form uses (text, cells, selected tab, width);
+// a backend may attach a view that shows the state on screen and feeds the
+// user's input back. The headless backend attaches none: tests set the state
+// and call the handlers themselves.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace controls {
+
+// What a backend attaches to a control to hear of changes made by the form.
+class TView {
+public:
+    virtual ~TView() = default;
+    virtual void StateChanged() = 0;
+    // Paint now, without waiting for the message loop.
+    virtual void RepaintNow() {}
+};
+
+class TControl {
+public:
+    void AttachView(TView* view) { view_ = view; }
+    std::int32_t Width() const { return width_; }
+    void SetWidth(std::int32_t width) {
+        if (width == width_) return;
+        width_ = width;
+        Changed();
+    }
+    // Set by the backend's layout (or by a test) to what the control really got.
+    void LayoutWidth(std::int32_t width) { width_ = width; }
+
+protected:
+    void Changed() {
+        if (view_) view_->StateChanged();
+    }
+    TView* view_ = nullptr;
+
+private:
+    std::int32_t width_ = 0;
+};
+
+class TLabel : public TControl {
+public:
+    const std::u16string& Text() const { return text_; }
+    void SetText(const std::u16string& text) {
+        text_ = text;
+        Changed();
+    }
+    void Repaint() {
+        if (view_) view_->RepaintNow();
+    }
+
+private:
+    std::u16string text_;
+};
+
+class TEdit : public TControl {
+public:
+    const std::u16string& Text() const { return text_; }
+    void SetText(const std::u16string& text) {
+        text_ = text;
+        Changed();
+    }
+    // The user's typing, as it happens (from the view; no echo back).
+    void UserEdited(const std::u16string& text) { text_ = text; }
+
+private:
+    std::u16string text_;
+};
+
+class TButton : public TControl {
+public:
+    std::u16string Caption;
+    std::function<void()> OnClick;
+    void Click() {
+        if (OnClick) OnClick();
+    }
+};
+
+class TPanel : public TControl {
+public:
+    std::function<void()> OnResize;
+    void Resized() {
+        if (OnResize) OnResize();
+    }
+};
+
+class TTabControl : public TControl {
+public:
+    std::vector<std::u16string> Tabs;
+    std::function<void(bool& allowChange)> OnChanging;
+    std::function<void()> OnChange;
+
+    std::int32_t TabIndex() const { return index_; }
+    // Selecting by program raises no event.
+    void SetTabIndex(std::int32_t index) {
+        index_ = index;
+        Changed();
+    }
+    // Selecting as the user does: OnChanging may refuse, OnChange follows.
+    // Returns whether the tab changed.
+    bool UserSelect(std::int32_t index) {
+        if (index == index_ || index < 0 || index >= static_cast<std::int32_t>(Tabs.size())) return false;
+        bool allow = true;
+        if (OnChanging) OnChanging(allow);
+        if (!allow) return false;
+        index_ = index;
+        Changed();
+        if (OnChange) OnChange();
+        return true;
+    }
+
+private:
+    std::int32_t index_ = 0;
+};
+
+class TStringGrid : public TControl {
+public:
+    TStringGrid(std::int32_t colCount, std::int32_t rowCount)
+        : colCount_(colCount), rowCount_(rowCount), cells_(static_cast<std::size_t>(colCount * rowCount)),
+          colWidths_(static_cast<std::size_t>(colCount), 64) {}
+
+    std::int32_t ColCount() const { return colCount_; }
+    std::int32_t RowCount() const { return rowCount_; }
+    const std::u16string& Cell(std::int32_t col, std::int32_t row) const { return cells_[Index(col, row)]; }
+    void SetCell(std::int32_t col, std::int32_t row, const std::u16string& text) {
+        cells_[Index(col, row)] = text;
+        Changed();
+    }
+    // Every change of the cell editor reaches the cell at once (from the view).
+    void UserEdited(std::int32_t col, std::int32_t row, const std::u16string& text) { cells_[Index(col, row)] = text; }
+
+    std::int32_t ColWidth(std::int32_t col) const { return colWidths_[static_cast<std::size_t>(col)]; }
+    void SetColWidth(std::int32_t col, std::int32_t width) {
+        colWidths_[static_cast<std::size_t>(col)] = width;
+        Changed();
+    }
+    // Width of the area inside the grid's border, set by the backend's layout.
+    std::int32_t ClientWidth() const { return clientWidth_; }
+    void SetClientWidth(std::int32_t width) { clientWidth_ = width; }
+
+private:
+    std::size_t Index(std::int32_t col, std::int32_t row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) + static_cast<std::size_t>(col);
+    }
+    std::int32_t colCount_;
+    std::int32_t rowCount_;
+    std::vector<std::u16string> cells_;
+    std::vector<std::int32_t> colWidths_;
+    std::int32_t clientWidth_ = 0;
+};
+
+// Multi-line text box used as a line store; never shown.
+class TMemo : public TControl {
+public:
+    std::vector<std::u16string> Lines;
+};
+
+// Settings of a file-open dialog, and the file chosen.
+struct TOpenDialog {
+    std::u16string Filter;      // "label|pattern"
+    std::u16string DefaultExt;  // without the dot
+    std::u16string InitialDir;
+    std::u16string FileName;    // preset name in, full path chosen out
+    bool HideReadOnly = false;
+    bool PathMustExist = false;
+    bool FileMustExist = false;
+    bool EnableSizing = false;
+};
+
+enum class TAnswer { Yes, No, Dismissed };
+
+// Outer place and size of a window, in screen pixels.
+struct TBounds {
+    std::int32_t left = 0, top = 0, width = 0, height = 0;
+};
+
+// What a backend does for the form: its window, its dialogs.
+class TFormHost {
+public:
+    virtual ~TFormHost() = default;
+    // Modal Yes/No box centred on the screen, Yes the default button.
+    virtual TAnswer ConfirmYesNo(const std::u16string& title, const std::u16string& text) = 0;
+    // Shows the dialog; true and dialog.FileName set when a file was chosen.
+    virtual bool ExecuteOpenDialog(TOpenDialog& dialog) = 0;
+    // Closes the window; the form's FormClose runs on the way.
+    virtual void CloseForm() = 0;
+    virtual TBounds FormBounds() const = 0;
+    virtual void SetFormBounds(const TBounds& bounds) = 0;
+};
+
+}  // namespace controls

@@ -1,0 +1,31 @@
+#include "app/controls/headless/HeadlessHost.h"
+
+namespace controls {
+
+TAnswer THeadlessHost::ConfirmYesNo(const std::u16string& title, const std::u16string& text) {
+    ++confirmCount;
+    lastConfirmTitle = title;
+    lastConfirmText = text;
+    if (confirmAnswers.empty()) return TAnswer::No;
+    const TAnswer answer = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return answer;
+}
+
+bool THeadlessHost::ExecuteOpenDialog(TOpenDialog& dialog) {
+    lastDialog = dialog;
+    if (dialogResults.empty()) return false;
+    const auto result = dialogResults.front();
+    dialogResults.pop_front();
+    if (!result) return false;
+    dialog.FileName = *result;
+    return true;
+}
+
+void THeadlessHost::CloseForm() {
+    if (closed) return;
+    closed = true;
+    if (onClose) onClose();
+}
+
+}  // namespace controls

@@ -1,0 +1,42 @@
+// The headless backend: no window, only state. A test scripts what the
+// confirmation box answers and what the file-open dialog returns, and reads
+// back what the form asked of them.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/controls/Controls.h"
+
+namespace controls {
+
+class THeadlessHost : public TFormHost {
+public:
+    // Answers of the confirmation box, in order; No when none is left.
+    std::deque<TAnswer> confirmAnswers;
+    // Results of the file-open dialog, in order: a full path, or nothing for
+    // a cancelled dialog. Cancelled when none is left.
+    std::deque<std::optional<std::u16string>> dialogResults;
+
+    // What the form showed, for the test to check.
+    std::u16string lastConfirmTitle, lastConfirmText;
+    std::optional<TOpenDialog> lastDialog;
+    int confirmCount = 0;
+    bool closed = false;
+
+    // Run when the window closes (the form's FormClose).
+    std::function<void()> onClose;
+
+    TAnswer ConfirmYesNo(const std::u16string& title, const std::u16string& text) override;
+    bool ExecuteOpenDialog(TOpenDialog& dialog) override;
+    void CloseForm() override;
+    TBounds FormBounds() const override { return bounds_; }
+    void SetFormBounds(const TBounds& bounds) override { bounds_ = bounds; }
+
+private:
+    TBounds bounds_;
+};
+
+}  // namespace controls

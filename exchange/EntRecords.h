@@ -1,0 +1,145 @@
+// Element records of the exchange data: plain structs copied by value, with
+// the host's field names. Value-initialised records hold zeros and empty text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The seven attributes every element carries.
+struct TJwwEntAttr {
+    std::int32_t IPNo = 0;  // number of the latest "hhp" record before the element; 0 when none
+    std::int32_t LGrp = 0;  // layer group, 0 to 15
+    std::int32_t Lay = 0;   // layer within the group, 0 to 15
+    std::int32_t Col = 0;   // colour number, host numbering
+    std::int32_t Ltp = 0;   // line-type number
+    std::int32_t Wid = 0;   // line width
+    std::int32_t Attr = 0;  // attribute bits of "z1".."z5" (1, 2, 4, 8, 16)
+};
+
+struct TJwwEntLine {
+    TJwwEntAttr att;
+    std::int32_t CrvNo = 0;  // polyline number, 0 outside any polyline
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwEntCircle {
+    TJwwEntAttr att;
+    double cx = 0, cy = 0;  // centre
+    double cr = 0;          // radius
+};
+
+struct TJwwEntArc {
+    TJwwEntAttr att;
+    double cx = 0, cy = 0, cr = 0;
+    double sa = 0, ea = 0, he = 0, ka = 0;  // the 4th to 7th numbers of the arc record
+};
+
+struct TJwwEntText {
+    TJwwEntAttr att;
+    std::int32_t no = 0;  // text record kind 0 ("ch") to 9 ("c2")
+    std::int32_t cc = 0;  // the last "cc" setting
+    std::int32_t cn = 0;  // text kind in force
+    double mw = 0, mh = 0, md = 0;  // character width, height, spacing
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the four numbers of the text record
+    std::u16string fo;  // font
+    std::u16string st;  // the text itself
+};
+
+struct TJwwEntPnt {
+    TJwwEntAttr att;
+    double px = 0, py = 0;
+};
+
+struct TJwwEntMark {
+    TJwwEntAttr att;
+    double px = 0, py = 0, bai = 0, ang = 0;  // position, factor, angle
+    std::int32_t cod = 0;                     // mark code
+};
+
+struct TJwwEntDim {
+    TJwwEntAttr att;
+    TJwwEntLine lin;  // the dimension line, with its own attributes
+    TJwwEntText txt;  // the dimension text, with its own attributes
+};
+
+struct TJwwEntBlk {
+    TJwwEntAttr att;
+    double px = 0, py = 0;
+    std::u16string nam;  // block name
+};
+
+struct TJwwEntSld2 {
+    TJwwEntAttr att;
+    std::int32_t Color = 0;  // solid colour value (RGB)
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwEntSld3 {
+    TJwwEntAttr att;
+    std::int32_t Color = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+};
+
+struct TJwwEntSld4 {
+    TJwwEntAttr att;
+    std::int32_t Color = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+};
+
+// Circular solids ("sc", "se").
+struct TJwwEntSldC {
+    TJwwEntAttr att;
+    std::int32_t Color = 0;
+    double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
+    std::int32_t fl = 0;
+};
+
+// Ring solids ("so", "sg").
+struct TJwwEntSldD {
+    TJwwEntAttr att;
+    std::int32_t Color = 0;
+    double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
+    double ri = 0;  // inner radius
+};
+
+struct TJwwIndPoint {
+    bool flg = false;  // the point has been given
+    double x = 0, y = 0;
+    std::int32_t sta = 0;  // how it was indicated: 0 plain, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+};
+
+// One entry of the element order table.
+struct TJwwEntNo {
+    std::int32_t yn = 0;  // element kind number (TEntKind)
+    std::int32_t no = 0;  // position in the typed table of that kind
+};
+
+// One collected polyline segment.
+struct TJwwPLine {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// Sizes and colour of one text kind.
+struct TJwwMojisyu {
+    double mw = 0, mh = 0, md = 0;
+    std::int32_t col = 0;
+};
+
+// Element kind numbers: the `yn` of TJwwEntNo.
+enum TEntKind : std::int32_t {
+    kEntLine = 1,
+    kEntCircle = 2,
+    kEntArc = 3,
+    kEntText = 4,
+    kEntPoint = 5,
+    kEntMark = 6,
+    kEntDim = 7,
+    kEntBlock = 8,
+    kEntSolid2 = 9,
+    kEntSolid3 = 10,
+    kEntSolid4 = 11,
+    kEntSolidC = 12,
+    kEntSolidE = 13,
+    kEntSolidO = 14,
+    kEntSolidG = 15,
+};

@@ -1,0 +1,278 @@
+// RazOdira: the exchange library. TJGdata holds what the host wrote into the
+// exchange file (drawing settings, layer tables, indicated points, the typed
+// element tables and the element order table) and the command writer that
+// fills the command buffer written back into that file.
+//
+// Source files by role: Model.cpp (lifecycle, element utilities), Loading.cpp
+// (file and line tokenizer, dispatch), HeaderRecords.cpp, EntityRecords.cpp,
+// CommandBuffer.cpp (buffer, layer selection, writing), AttributeCommands.cpp,
+// DrawingCommands.cpp, BulkOutput.cpp, ElementBuilders.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/EntRecords.h"
+
+class TJGdata {
+public:
+    TJGdata();                    // Create: constructs and runs DataInit
+    virtual ~TJGdata();           // Destroy: runs DataFree
+    TJGdata(const TJGdata&) = delete;
+    TJGdata& operator=(const TJGdata&) = delete;
+
+    // --- Lifecycle and element utilities -------------------------------------------
+    void DataInit();
+    void DataFree();
+    void SetEntNo(std::int32_t a_yn, std::int32_t a_no);
+    void SetEntAttr(TJwwEntAttr& at) const;
+    static void CopyEntAttr(TJwwEntAttr& a1, TJwwEntAttr a2);
+    // Loads the exchange file fn into the object (adds to what it holds).
+    bool OpenTempFile(const std::u16string& fn);
+
+    // --- Command buffer, layer selection, writing -----------------------------------
+    void S_Init();
+    void SendMem(const std::u16string& s);
+    void S_Comment(const std::u16string& s);
+    void StopRazOdira();
+    void S_LGrp(std::int32_t lgrp);
+    void S_Lay(std::int32_t lay);
+    // Writes the buffer to fn; true when the file was written.
+    bool SaveTempFile(const std::u16string& fn);
+
+    // --- Attribute commands -----------------------------------------------------------
+    void S_Col(std::int32_t col, std::int32_t mode);
+    void S_Ltp(std::int32_t ltp, std::int32_t mode);
+    void S_Wid(std::int32_t wid);
+    void S_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col, std::int32_t mode);
+    void S_Mbs(std::int32_t mbs);
+    void S_Font(const std::u16string& fnt);
+    void S_PCol(std::int32_t col, std::int32_t mode);
+    void S_SCol(std::int32_t col);
+    void S_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b);
+    void S_Attr(std::int32_t att);
+    void S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5);
+    void S_Attr(std::int32_t at1, std::int32_t at2, std::int32_t at3, std::int32_t at4, std::int32_t at5);
+    void S_Area();
+    std::int32_t ConvCol(std::int32_t col) const;
+    std::int32_t ConvLtp(std::int32_t ltp) const;
+
+    // --- Drawing commands ----------------------------------------------------------------
+    void S_Line(double x1, double y1, double x2, double y2);
+    void S_PLineStart();
+    void S_PLineEnd();
+    void S_PLineSet(double px1, double py1, double px2, double py2);
+    void S_PLine();
+    void S_PLineReset();
+    void S_Ten(double x, double y);
+    void S_Mark(double x, double y, double bai, double ang, std::int32_t cod);
+    void S_Circle(double x, double y, double r);
+    void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
+    void S_Text(std::int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m);
+    void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2, double ty2,
+               const std::u16string& m);
+    void S_Solid2(double x1, double y1, double x2, double y2);
+    void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
+    void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
+    void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, std::int32_t cod);
+    void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, std::int32_t cod);
+    void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+    void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+
+    // --- Stored-element and bulk output ------------------------------------------------------
+    void S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
+                  std::int32_t a6, std::int32_t a7, std::int32_t a8);
+    void S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
+                   std::int32_t a6, std::int32_t a7, std::int32_t a8);
+
+    // --- Element builders --------------------------------------------------------------------
+    void A_LGrp(std::int32_t lgrp);
+    void A_Lay(std::int32_t lay);
+    void A_Col(std::int32_t col, std::int32_t mode);
+    void A_Ltp(std::int32_t ltp, std::int32_t mode);
+    void A_Wid(std::int32_t wid);
+    void A_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col, std::int32_t mode);
+    void A_Mbs(std::int32_t mbs);
+    void A_Font(const std::u16string& fnt);
+    void A_PCol(std::int32_t col, std::int32_t mode);
+    void A_SCol(std::int32_t col);
+    void A_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b);
+    void A_Attr(std::int32_t att);
+
+    void A_Line(double ax1, double ay1, double ax2, double ay2);
+    void A_Ten(double ax, double ay);
+    void A_Mark(double ax, double ay, double abai, double aang, std::int32_t acod);
+    void A_Circle(double ax, double ay, double ar);
+    void A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+    void A_Text(std::int32_t ano, double ax1, double ay1, double ax2, double ay2, const std::u16string& am);
+    void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2, double ty2,
+               const std::u16string& m);
+    void A_Solid2(double ax1, double ay1, double ax2, double ay2);
+    void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+    void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4, double ay4);
+    void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada, std::int32_t acod);
+    void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada, std::int32_t acod);
+    void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari);
+    void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari);
+
+    void A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+    void A_Ten(const TJwwEntAttr& at, double ax, double ay);
+    void A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang, std::int32_t acod);
+    void A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar);
+    void A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+    void A_Text(const TJwwEntAttr& at, std::int32_t ano, double ax1, double ay1, double ax2, double ay2,
+                const std::u16string& am);
+    void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+               double tx2, double ty2, const std::u16string& m);
+    void A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
+    void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+    void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                  double ax4, double ay4);
+    void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
+                  double ada, std::int32_t acod);
+    void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
+                  double ada, std::int32_t acod);
+    void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
+                  double ada, double ari);
+    void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
+                  double ada, double ari);
+
+    static std::int32_t GetColorDisp(std::int32_t col);
+
+private:
+    friend struct TJGdataTestAccess;  // tests read the writer state
+
+    // --- Writer state; the reader's running attribute state while loading ------------------
+    // A flag is true while no value of its kind has been taken: in reading the
+    // first record of the kind also sets the drawing's current value; in
+    // writing the next command of the kind is written even if it repeats.
+    bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true;
+    bool w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
+    std::int32_t w_IPNo = 0, w_LGrp = 0, w_Lay = 0, w_Col = 1, w_Ltp = 1, w_Wid = 0, w_Mjs = 1;
+    double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0;
+    std::int32_t w_MjsC = 1, w_Mbs = 0;
+    std::u16string w_Font;
+    std::int32_t w_Attr = 0, w_CrvNo = 0;
+    bool w_CrvFl = false;  // inside a polyline (reading)
+    bool w_DimFl = false;  // inside a dimension (reading)
+    std::int32_t w_PtCol = 1, w_SlCol = 0;
+
+public:
+    // --- Drawing settings -------------------------------------------------------------------
+    bool MojiCode = false;          // the exchange file was read as UTF-8 (with its mark)
+    double Jikukaku = 0.0;          // "hk"
+    std::u16string ZumenFile;       // "file="
+    std::vector<double> LGrpScale;  // 16 scales by layer group ("hs")
+    double ZumenXsize = 1189.0;     // paper width ("hzs")
+    double ZumenYsize = 841.0;      // paper height
+    TJwwMojisyu Mojisyu[11];        // text kinds 1 to 10 ("hcw", "hch", "hcd", "hcc"); entry 0 unused
+    std::vector<std::int32_t> RGB;  // 356 values ("hrgb")
+    bool Zusun = false;             // "bz"
+    double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;  // "hn"
+
+    // --- The drawing's current values, from the first record of each kind ------------------
+    std::int32_t CurLGrp = 0, CurLay = 0, CurCol = 1, CurLtp = 1, CurWid = 0, CurMjs = 1;
+    double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
+    std::int32_t CurMjsC = 1;
+    std::u16string CurFont;
+
+    // --- Indicated points ----------------------------------------------------------------------
+    std::vector<TJwwIndPoint> IPoints;  // 100 entries; entry n is point n
+    std::int32_t IPointN = 0;           // "hp" records stored
+
+    bool WidF = false;  // a line-width record was read; S_Wid writes nothing while false
+
+    // --- Layer tables --------------------------------------------------------------------------
+    std::vector<std::int32_t> LGrpStat;   // 16, by layer group
+    std::vector<std::u16string> LGrpName; // 16
+    std::vector<std::int32_t> LayStat;    // 256: layer l of group g is g * 16 + l
+    std::vector<std::u16string> LayName;  // 256
+
+    // --- Element order and typed tables ----------------------------------------------------------
+    // Each table's size is its allocated length (blocks of 1000); the count
+    // beside it says how many entries are valid.
+    std::int32_t EntN = 0;
+    std::vector<TJwwEntNo> EntNo;
+    std::int32_t EntLineN = 0;
+    std::vector<TJwwEntLine> EntLine;
+    TJwwEntLine EntSunLine;  // the line of the dimension being read
+    std::int32_t EntCircN = 0;
+    std::vector<TJwwEntCircle> EntCirc;
+    std::int32_t EntArcN = 0;
+    std::vector<TJwwEntArc> EntArc;
+    std::int32_t EntTextN = 0;
+    std::vector<TJwwEntText> EntText;
+    std::int32_t EntPntN = 0;
+    std::vector<TJwwEntPnt> EntPnt;
+    std::int32_t EntMarkN = 0;
+    std::vector<TJwwEntMark> EntMark;
+    std::int32_t EntDimN = 0;
+    std::vector<TJwwEntDim> EntDim;
+    std::int32_t EntBlkN = 0;
+    std::vector<TJwwEntBlk> EntBlk;
+    std::int32_t EntSld2N = 0;
+    std::vector<TJwwEntSld2> EntSld2;
+    std::int32_t EntSld3N = 0;
+    std::vector<TJwwEntSld3> EntSld3;
+    std::int32_t EntSld4N = 0;
+    std::vector<TJwwEntSld4> EntSld4;
+    std::int32_t EntSldCN = 0;
+    std::vector<TJwwEntSldC> EntSldC;
+    std::int32_t EntSldEN = 0;
+    std::vector<TJwwEntSldC> EntSldE;
+    std::int32_t EntSldON = 0;
+    std::vector<TJwwEntSldD> EntSldO;
+    std::int32_t EntSldGN = 0;
+    std::vector<TJwwEntSldD> EntSldG;
+
+    // --- Command buffer and collected polyline segments ---------------------------------------------
+    std::int32_t t_MemN = 0;
+    std::vector<std::u16string> t_Mem;
+    std::int32_t t_PLineN = 0;
+    std::vector<TJwwPLine> t_PLine;
+
+    // --- Screen colours of the last colours set by the builders -------------------------------------
+    std::int32_t aCol = 0, aSCol = 0;
+
+    // Appends one record to a typed table by the growth rule and returns it,
+    // with SetEntNo(kind, position) and SetEntAttr done: the one adding
+    // sequence of the reader and the builders.
+    template <typename Record>
+    Record& AddEntity(std::int32_t kind, std::vector<Record>& table, std::int32_t& count);
+
+private:
+    // Interprets one line of the exchange file.
+    void ParseTempLine(std::u16string_view s);
+
+    // Per-kind output of stored elements.
+    void E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+                std::int32_t wid);
+    void E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp, std::int32_t lay,
+                 std::int32_t col, std::int32_t ltp, std::int32_t wid);
+
+    // Reader state and helpers (Loading.cpp, HeaderRecords.cpp, EntityRecords.cpp).
+    // Writer helpers (CommandBuffer.cpp ... ElementBuilders.cpp).
+};
+
+// Growth rule shared by every growable table: after the count is increased,
+// the allocated length becomes a multiple of 1000 that holds it (count + 999
+// at the 1st, 1001st, 2001st ... entry); new entries are value-initialised.
+template <typename T>
+T& GrowAppend(std::vector<T>& table, std::int32_t& count) {
+    ++count;
+    if (static_cast<std::size_t>(count) > table.size()) {
+        table.resize(((static_cast<std::size_t>(count) + 999) / 1000) * 1000);
+    }
+    return table[static_cast<std::size_t>(count) - 1];
+}
+
+template <typename Record>
+Record& TJGdata::AddEntity(std::int32_t kind, std::vector<Record>& table, std::int32_t& count) {
+    SetEntNo(kind, count);
+    Record& record = GrowAppend(table, count);
+    record = Record{};
+    SetEntAttr(record.att);
+    return record;
+}

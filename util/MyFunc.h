@@ -1,0 +1,74 @@
+// MyFunc: stateless text, number and path functions used by every room.
+// Text is UTF-16 (std::u16string); positions are 0-based and count code units.
+// The number forms written and read here (IntStr, FloatStr, ToInt, ToFloat)
+// are the number forms of the exchange file and of the preset file.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// --- Numbers ------------------------------------------------------------------
+
+// Accepted: leading spaces (U+0020 only), an optional sign, then decimal digits
+// within the 32-bit range, or a hexadecimal prefix ("$", "x", "X", "0x", "0X")
+// with 1 to 32 bits of hexadecimal digits taken as two's complement. Nothing
+// may follow. Anything else gives 0.
+std::int32_t ToInt(const std::u16string& s);
+std::int32_t ToInt(std::u16string_view s);
+// Decimal, a leading "-" for negatives.
+std::u16string IntStr(std::int32_t n);
+
+// Accepted: leading spaces (U+0020 only), an optional sign, digits with an
+// optional "." and fraction, an optional exponent ("E"/"e", sign, digits).
+// Nothing may follow; the text must not be empty after the sign. Anything
+// else, and a value beyond the range of a Double, gives 0.
+double ToFloat(const std::u16string& s);
+double ToFloat(std::u16string_view s);
+// At most 15 significant digits; fixed form for decimal exponents -3 to 15,
+// exponent form ("1E-5", "1.5E300") outside; "0", "NAN", "INF".
+std::u16string FloatStr(double x);
+
+// x cut (mode 0), raised from a tenth (mode 1) or rounded half away from zero
+// (any other mode) to `digits` decimal places (1 to 14; otherwise whole units).
+double RoundDec(double x, std::int32_t digits, std::int32_t mode);
+double PointDist(double x1, double y1, double x2, double y2);
+
+// --- Text -----------------------------------------------------------------------
+
+std::int32_t StrLen(const std::u16string& s);
+std::u16string CharAt(const std::u16string& s, std::int32_t i);
+std::u16string UpperStr(const std::u16string& s);
+std::u16string LowerStr(const std::u16string& s);
+std::int32_t PosIn(const std::u16string& sub, const std::u16string& s);
+std::u16string CopyFrom(const std::u16string& s, std::int32_t i);
+std::u16string CopyPart(const std::u16string& s, std::int32_t i, std::int32_t n);
+// s without code units below U+0020, spaces and ideographic spaces.
+std::u16string StripBlanks(const std::u16string& s);
+bool IsHalfWidth(const std::u16string& s);
+bool IsHalfWidth(char16_t c);
+// 0 plain unit, 1 high surrogate, 2 low surrogate (first unit of s).
+std::int32_t SurrogateKind(const std::u16string& s);
+std::int32_t SurrogateKind(char16_t c);
+// s and a terminating zero unit; units beyond the buffer are not written.
+void StrToBuf(std::span<char16_t> buffer, const std::u16string& s);
+// Comma-text splitting; fields.size() is the capacity. Returns the number of
+// fields in s, or -1 when the split cannot complete.
+std::int32_t SplitComma(const std::u16string& s, std::vector<std::u16string>& fields);
+
+// --- Paths ------------------------------------------------------------------------
+
+std::u16string AddPathDelim(const std::u16string& s);
+std::u16string DirOfPath(const std::u16string& s);
+std::u16string NameOfPath(const std::u16string& s);
+// Throws std::invalid_argument for a character no path may hold.
+std::u16string ExtOfPath(const std::u16string& s);
+bool FileThere(const std::u16string& s);
+bool RemoveFile(const std::u16string& s);
+
+// --- System ------------------------------------------------------------------------
+
+bool EscPressed();
+std::int32_t MakeRGB(std::int32_t r, std::int32_t g, std::int32_t b);

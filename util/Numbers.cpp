@@ -1,0 +1,203 @@
+// Number forms of the exchange file and the preset file.
+//
+// ToInt:   [spaces] [+|-] ( digits | ("$"|"x"|"X"|"0x"|"0X") hexdigits )
+// ToFloat: [spaces] [+|-] digits* ["." digits*] [("E"|"e") [+|-] digits+]
+// Leading spaces are U+0020 only; nothing may follow; every other text is 0.
+#include "util/MyFunc.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int HexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::int32_t ToInt(std::u16string_view s) {
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n && s[i] == u' ') ++i;
+    bool negative = false;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
+    if (i >= n) return 0;
+
+    bool hex = false;
+    if (s[i] == u'$' || s[i] == u'x' || s[i] == u'X') {
+        hex = true;
+        ++i;
+    } else if (s[i] == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i >= n) return 0;
+
+    std::uint64_t value = 0;
+    if (hex) {
+        for (; i < n; ++i) {
+            const int d = HexValue(s[i]);
+            if (d < 0) return 0;
+            value = value * 16 + static_cast<unsigned>(d);
+            if (value > 0xFFFFFFFFull) return 0;
+        }
+        const auto bits = static_cast<std::uint32_t>(value);
+        return static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    }
+    for (; i < n; ++i) {
+        if (!IsDigit(s[i])) return 0;
+        value = value * 10 + static_cast<unsigned>(s[i] - u'0');
+        if (value > 2147483648ull) return 0;
+    }
+    if (negative) return static_cast<std::int32_t>(-static_cast<std::int64_t>(value));
+    if (value > 2147483647ull) return 0;
+    return static_cast<std::int32_t>(value);
+}
+
+std::int32_t ToInt(const std::u16string& s) { return ToInt(std::u16string_view(s)); }
+
+std::u16string IntStr(std::int32_t n) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
+    return std::u16string(buffer, result.ptr);
+}
+
+double ToFloat(std::u16string_view s) {
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n && s[i] == u' ') ++i;
+    bool negative = false;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
+    const std::size_t start = i;
+    if (start >= n) return 0.0;
+
+    // Check the grammar and count what there is.
+    std::size_t digits = 0;
+    while (i < n && IsDigit(s[i])) ++i, ++digits;
+    if (i < n && s[i] == u'.') {
+        ++i;
+        while (i < n && IsDigit(s[i])) ++i, ++digits;
+    }
+    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+        ++i;
+        if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
+        if (i >= n || !IsDigit(s[i])) return 0.0;
+        while (i < n && IsDigit(s[i])) ++i;
+    }
+    if (i != n) return 0.0;
+    if (digits == 0) return 0.0;  // ".", ".e5": no digit at all
+
+    // Hand the checked text to the correctly rounded standard reader. A
+    // leading "." or a trailing "." is fine for it in general format, except
+    // that from_chars does not accept a bare trailing exponent-less "5.";
+    // it does, so only the length needs care.
+    std::array<char, 128> small;
+    std::string large;
+    char* text = small.data();
+    const std::size_t length = n - start;
+    if (length > small.size()) {
+        large.resize(length);
+        text = large.data();
+    }
+    for (std::size_t k = 0; k < length; ++k) text[k] = static_cast<char>(s[start + k]);
+    double value = 0.0;
+    const auto result = std::from_chars(text, text + length, value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != text + length) return 0.0;
+    return negative ? -value : value;
+}
+
+double ToFloat(const std::u16string& s) { return ToFloat(std::u16string_view(s)); }
+
+std::u16string FloatStr(double x) {
+    if (std::isnan(x)) return std::signbit(x) ? u"-NAN" : u"NAN";
+    if (std::isinf(x)) return x < 0 ? u"-INF" : u"INF";
+    if (x == 0.0) return u"0";
+
+    // Stage 1: 18 significant digits of |x|, correctly rounded (ties to even).
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, 17);
+    // buffer: d.ddddddddddddddddde[+-]XX
+    char digits[19];
+    int count = 0;
+    const char* p = buffer;
+    for (; p < result.ptr && *p != 'e'; ++p) {
+        if (*p != '.') digits[count++] = *p;
+    }
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), result.ptr, exponent);
+    int E = exponent + 1;  // |x| = 0.d1d2... * 10^E
+
+    // Stage 2: 15 significant digits, a following 5 or more rounding up.
+    int kept = 15;
+    if (digits[15] >= '5') {
+        int k = 14;
+        while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+        if (k < 0) {
+            digits[0] = '1';
+            for (int j = 1; j < 15; ++j) digits[j] = '0';
+            ++E;
+        } else {
+            ++digits[k];
+        }
+    }
+    while (kept > 1 && digits[kept - 1] == '0') --kept;
+
+    const char16_t point = platform::DecimalSeparator();
+    std::u16string out;
+    if (std::signbit(x)) out += u'-';
+    if (E >= -3 && E <= 15) {
+        if (E <= 0) {
+            out += u'0';
+            out += point;
+            out.append(static_cast<std::size_t>(-E), u'0');
+            out.append(digits, digits + kept);
+        } else {
+            for (int k = 0; k < E; ++k) out += k < kept ? static_cast<char16_t>(digits[k]) : u'0';
+            if (kept > E) {
+                out += point;
+                out.append(digits + E, digits + kept);
+            }
+        }
+    } else {
+        out += static_cast<char16_t>(digits[0]);
+        if (kept > 1) {
+            out += point;
+            out.append(digits + 1, digits + kept);
+        }
+        out += u'E';
+        out += IntStr(E - 1);
+    }
+    return out;
+}
+
+double RoundDec(double x, std::int32_t digits, std::int32_t mode) {
+    const long double factor = (digits >= 1 && digits <= 14) ? std::pow(10.0L, digits) : 1.0L;
+    long double a = std::fabs(static_cast<long double>(x)) * factor;
+    if (mode == 1) a += 0.9L;
+    else if (mode != 0) a += 0.5L;
+    a = std::trunc(a);
+    const long double r = a / factor;
+    return static_cast<double>(x < 0 ? -r : r);
+}
+
+double PointDist(double x1, double y1, double x2, double y2) {
+    const long double dx = static_cast<long double>(x2) - x1;
+    const long double dy = static_cast<long double>(y2) - y1;
+    return static_cast<double>(std::sqrt(dx * dx + dy * dy));
+}
+
+std::int32_t MakeRGB(std::int32_t r, std::int32_t g, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(r) + static_cast<std::uint32_t>(g) * 256u +
+                                     static_cast<std::uint32_t>(b) * 65536u);
+}
