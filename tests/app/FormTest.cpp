@@ -1,0 +1,244 @@
+// The main window's logic on the headless backend: start, pages, Clear, OK,
+// Cancel, and the exchange file written at OK, byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Form1.h"
+#include "app/controls/headless/HeadlessHost.h"
+#include "platform/Platform.h"
+#include "tests/common/TestSupport.h"
+
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+const char16_t kHex[] = u"0123456789ABCDEF";
+
+class ScopedCodePage {
+public:
+    explicit ScopedCodePage(int codePage) { platform::SetAnsiCodePage(codePage); }
+    ~ScopedCodePage() { platform::SetAnsiCodePage(0); }
+};
+
+// A form whose executable lies in a fresh folder, as the host starts it.
+struct FormFixture {
+    TempDir dir;
+    controls::THeadlessHost host;
+    TForm1 form{host, dir.File("t506.exe")};
+
+    FormFixture() {
+        host.onClose = [this] { form.FormClose(); };
+    }
+    std::filesystem::path Exchange() const { return dir.path() / "JWC_TEMP.TXT"; }
+    std::filesystem::path Preset() const { return dir.path() / "t506.dat"; }
+    void SelectTab(int index) { form.TabControl1.UserSelect(index); }
+};
+
+// The file the naming run writes for group names g0 and layer names l00 (all
+// others empty), followed by the restore lines, with CR LF after each line.
+std::string NamingFile(const std::string& g0, const std::string& l00, const std::string& restore) {
+    std::string out;
+    for (int g = 0; g < 16; ++g) {
+        out += "lg" + std::string(1, static_cast<char>(kHex[g])) + "\r\nlgn" + (g == 0 ? g0 : "") + "\r\n";
+        for (int l = 0; l < 16; ++l) {
+            out += "ly" + std::string(1, static_cast<char>(kHex[l])) + "\r\nlyn" + (g == 0 && l == 0 ? l00 : "") + "\r\n";
+        }
+    }
+    return out + restore;
+}
+
+}  // namespace
+
+TEST(Form, FirstStartShowsDefaultsAndRowHeaders) {
+    FormFixture f;
+    f.form.FormShow();
+    const auto bounds = f.host.FormBounds();
+    EXPECT_EQ(bounds.left, 50);
+    EXPECT_EQ(bounds.top, 50);
+    EXPECT_EQ(bounds.width, 480);
+    EXPECT_EQ(bounds.height, 320);
+    EXPECT_EQ(f.form.Panel4.Width(), 240);
+    EXPECT_EQ(f.form.TabControl1.TabIndex(), 0);
+    EXPECT_EQ(f.form.LayN, 1);
+    EXPECT_TRUE(f.form.LabelM.Text().empty());
+    EXPECT_TRUE(f.form.Edit1.Text().empty());
+    EXPECT_EQ(f.form.StringGrid1.Cell(0, 0), u"0");
+    EXPECT_EQ(f.form.StringGrid1.Cell(0, 10), u"A");
+    EXPECT_EQ(f.form.StringGrid1.Cell(0, 15), u"F");
+    EXPECT_EQ(f.form.StringGrid2.Cell(0, 0), u"0-0");
+    EXPECT_EQ(f.form.StringGrid2.Cell(0, 17), u"1-1");
+    EXPECT_EQ(f.form.StringGrid2.Cell(0, 255), u"F-F");
+    for (int r = 0; r < 16; ++r) EXPECT_TRUE(f.form.StringGrid1.Cell(1, r).empty());
+    for (int r = 0; r < 256; ++r) EXPECT_TRUE(f.form.StringGrid2.Cell(1, r).empty());
+    EXPECT_EQ(f.form.ExeDir, f.dir.File(""));
+    EXPECT_EQ(f.form.DatFile, f.dir.File("t506.dat"));
+    ASSERT_EQ(f.form.TabControl1.Tabs.size(), 20u);
+    EXPECT_EQ(f.form.TabControl1.Tabs[0], u"\u2460");
+    EXPECT_EQ(f.form.TabControl1.Tabs[19], u"\u2473");
+}
+
+TEST(Form, EditsSurviveTabSwitchesWithoutTouchingAnyFile) {
+    FormFixture f;
+    WriteBytes(f.Exchange(), "\xEF\xBB\xBFlg0\r\n");
+    f.form.FormShow();
+    f.form.Edit1.UserEdited(u"first page");
+    f.form.StringGrid1.UserEdited(1, 0, u"1F");
+    f.form.StringGrid2.UserEdited(1, 255, u" last ");
+    f.SelectTab(2);
+    EXPECT_TRUE(f.form.Edit1.Text().empty());
+    EXPECT_TRUE(f.form.StringGrid1.Cell(1, 0).empty());
+    f.form.StringGrid1.UserEdited(1, 1, u"page three");
+    f.SelectTab(0);
+    EXPECT_EQ(f.form.Edit1.Text(), u"first page");
+    EXPECT_EQ(f.form.StringGrid1.Cell(1, 0), u"1F");
+    EXPECT_EQ(f.form.StringGrid2.Cell(1, 255), u" last ");
+    f.SelectTab(2);
+    EXPECT_EQ(f.form.StringGrid1.Cell(1, 1), u"page three");
+    EXPECT_EQ(f.form.LayN, 1);  // only OK changes the chosen page
+    EXPECT_EQ(ReadBytes(f.Exchange()), "\xEF\xBB\xBFlg0\r\n");
+    EXPECT_FALSE(std::filesystem::exists(f.Preset()));
+}
+
+TEST(Form, OkWritesTheSelectedPageAndRecordsIt) {
+    FormFixture f;
+    WriteBytes(f.Exchange(), "\xEF\xBB\xBF");
+    f.form.FormShow();
+    f.form.StringGrid1.UserEdited(1, 0, u"page one");
+    f.SelectTab(4);
+    f.form.StringGrid1.UserEdited(1, 0, u"\u58C1 five");  // 壁 five
+    f.form.StringGrid2.UserEdited(1, 0, u"\u67F1");        // 柱
+    f.form.Button1.Click();
+    EXPECT_TRUE(f.host.closed);
+    EXPECT_EQ(f.form.LayN, 5);
+    EXPECT_EQ(f.form.LayTbl[5].lgp[0], u"\u58C1 five");
+    EXPECT_EQ(f.form.JG, nullptr);
+    EXPECT_EQ(ReadBytes(f.Exchange()),
+              "\xEF\xBB\xBF" + NamingFile("\xE5\xA3\x81 five", "\xE6\x9F\xB1", "lg0\r\nly0\r\n"));
+}
+
+TEST(Form, OkWithoutExchangeFileWritesTheAnsiCodePage) {
+    ScopedCodePage shiftJis(932);
+    FormFixture f;
+    f.form.FormShow();
+    f.form.StringGrid1.UserEdited(1, 0, u"\u58C1");
+    f.form.StringGrid2.UserEdited(1, 0, u"\u67F1");
+    f.form.Button1.Click();
+    EXPECT_EQ(ReadBytes(f.Exchange()), NamingFile("\x95\xC7", "\x92\x8C", "lg0\r\nly0\r\n"));
+}
+
+TEST(Form, AllNamesEmptyGiveExactlyTheNamingLinesThenTheRestore) {
+    ScopedCodePage latin(1252);
+    for (const std::string& exchange : {std::string(), std::string("hk 1\r\n")}) {
+        FormFixture f;
+        if (!exchange.empty()) WriteBytes(f.Exchange(), exchange);
+        f.form.FormShow();
+        f.form.Button1.Click();
+        const std::string written = ReadBytes(f.Exchange());
+        EXPECT_EQ(written, NamingFile("", "", "lg0\r\nly0\r\n"));
+        std::size_t lines = 0;
+        for (char c : written) lines += c == '\n';
+        EXPECT_EQ(lines, 546u);
+    }
+}
+
+TEST(Form, CancelAndTheCloseBoxWriteNothing) {
+    for (const bool byCloseBox : {false, true}) {
+        FormFixture f;
+        WriteBytes(f.Exchange(), "lg2\r\nci 0 0 5\r\n");
+        f.form.FormShow();
+        f.form.StringGrid1.UserEdited(1, 0, u"edited");
+        if (byCloseBox) f.host.CloseForm();
+        else f.form.Button2.Click();
+        EXPECT_TRUE(f.host.closed);
+        EXPECT_FALSE(f.form.OKflag);
+        EXPECT_EQ(f.form.JG, nullptr);
+        EXPECT_EQ(ReadBytes(f.Exchange()), "lg2\r\nci 0 0 5\r\n");
+        EXPECT_FALSE(std::filesystem::exists(f.Preset()));
+    }
+}
+
+TEST(Form, ClearEmptiesTheVisiblePageOnlyWhenAnsweredYes) {
+    struct Case {
+        controls::TAnswer answer;
+        bool emptied;
+    };
+    for (const Case c : {Case{controls::TAnswer::No, false}, Case{controls::TAnswer::Dismissed, false},
+                         Case{controls::TAnswer::Yes, true}}) {
+        FormFixture f;
+        f.form.FormShow();
+        f.form.Edit1.UserEdited(u"comment");
+        f.form.StringGrid1.UserEdited(1, 3, u"group");
+        f.form.StringGrid2.UserEdited(1, 200, u"layer");
+        f.form.StorePage(1);
+        f.host.confirmAnswers.push_back(c.answer);
+        f.form.Button3.Click();
+        EXPECT_EQ(f.host.confirmCount, 1);
+        EXPECT_EQ(f.host.lastConfirmTitle, u"\u78BA\u8A8D");
+        EXPECT_NE(f.host.lastConfirmText.find(u"\r\n"), std::u16string::npos);
+        EXPECT_EQ(f.form.Edit1.Text().empty(), c.emptied);
+        EXPECT_EQ(f.form.StringGrid1.Cell(1, 3).empty(), c.emptied);
+        EXPECT_EQ(f.form.StringGrid2.Cell(1, 200).empty(), c.emptied);
+        EXPECT_EQ(f.form.StringGrid1.Cell(0, 3), u"3");  // headers stay
+        EXPECT_EQ(f.form.StringGrid2.Cell(0, 200), u"C-8");
+        EXPECT_EQ(f.form.LayTbl[1].lgp[3], u"group");  // the stored page waits for the next store
+    }
+}
+
+TEST(Form, NameColumnsFillTheGridsButNeverBelowAHundredPixels) {
+    struct Case {
+        int grid1Client, grid2Client;
+        int grid1Col1, grid2Col1;
+    };
+    const Case cases[] = {
+        {300, 400, 300 - 24 - 8, 400 - 36 - 8},
+        {132, 144, 100, 100},
+        {131, 143, 100, 100},
+        {20, 0, 100, 100},
+    };
+    for (const Case& c : cases) {
+        FormFixture f;
+        f.form.FormShow();
+        f.form.StringGrid1.SetClientWidth(c.grid1Client);
+        f.form.StringGrid2.SetClientWidth(c.grid2Client);
+        f.form.FormResize();
+        EXPECT_EQ(f.form.StringGrid1.ColWidth(1), c.grid1Col1);
+        EXPECT_EQ(f.form.StringGrid2.ColWidth(1), c.grid2Col1);
+        EXPECT_EQ(f.form.StringGrid1.ColWidth(0), 24);
+        EXPECT_EQ(f.form.StringGrid2.ColWidth(0), 36);
+        f.form.StringGrid1.SetClientWidth(c.grid1Client + 50);
+        f.form.Panel4Resize();
+        EXPECT_EQ(f.form.StringGrid1.ColWidth(1), std::max(c.grid1Client + 50 - 32, 100));
+    }
+}
+
+TEST(Form, UnreadableExchangeFilesNeverStopTheTool) {
+    ScopedCodePage latin(1252);
+    const std::string inputs[] = {
+        std::string(),
+        std::string("\xFF\xFE\x00", 3),
+        std::string("\x00\x01\x02\xFF\xFE\x80 \"= lg", 12),
+        std::string(5000, '\x9F'),
+    };
+    for (const std::string& bytes : inputs) {
+        FormFixture f;
+        WriteBytes(f.Exchange(), bytes);
+        f.form.FormShow();
+        f.form.Button1.Click();
+        EXPECT_EQ(ReadBytes(f.Exchange()), NamingFile("", "", "lg0\r\nly0\r\n"));
+    }
+}
+
+TEST(Form, OkInAFolderThatCannotBeWrittenEndsSilentlyWithoutFiles) {
+    TempDir dir;
+    controls::THeadlessHost host;
+    TForm1 form{host, testing_support::ToU16Path(dir.path() / "gone" / "t506.exe")};
+    host.onClose = [&form] { form.FormClose(); };
+    form.FormShow();
+    form.StringGrid1.UserEdited(1, 0, u"name");
+    form.Button1.Click();
+    EXPECT_TRUE(host.closed);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}

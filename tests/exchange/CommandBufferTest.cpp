@@ -1,0 +1,159 @@
+// The command buffer, the layer selections with their repeat suppression and
+// the writing of the exchange file in both encodings.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "exchange/RazOdira.h"
+#include "platform/Platform.h"
+#include "tests/common/TJGdataTestAccess.h"
+#include "tests/common/TestSupport.h"
+
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+
+namespace {
+
+std::vector<std::u16string> Buffer(const TJGdata& jg) {
+    return std::vector<std::u16string>(jg.t_Mem.begin(), jg.t_Mem.begin() + jg.t_MemN);
+}
+
+// Runs a test body with a given ANSI code page, restoring the system's after.
+class ScopedCodePage {
+public:
+    explicit ScopedCodePage(int codePage) { platform::SetAnsiCodePage(codePage); }
+    ~ScopedCodePage() { platform::SetAnsiCodePage(0); }
+};
+
+}  // namespace
+
+TEST(CommandBuffer, LayerSelectionsWriteOnlyWhatChangesTheHostsState) {
+    struct Case {
+        const char* what;
+        std::function<void(TJGdata&)> calls;
+        std::vector<std::u16string> lines;
+    };
+    const Case cases[] = {
+        {"first group selection is written though 0 is current", [](TJGdata& jg) { jg.S_LGrp(0); jg.S_LGrp(0); },
+         {u"lg0"}},
+        {"repeated layer is suppressed", [](TJGdata& jg) { jg.S_LGrp(3); jg.S_Lay(2); jg.S_Lay(2); }, {u"lg3", u"ly2"}},
+        {"a written group forces the next layer",
+         [](TJGdata& jg) { jg.S_LGrp(3); jg.S_Lay(2); jg.S_LGrp(4); jg.S_Lay(2); }, {u"lg3", u"ly2", u"lg4", u"ly2"}},
+        {"the same group again writes nothing",
+         [](TJGdata& jg) { jg.S_LGrp(3); jg.S_Lay(2); jg.S_LGrp(3); jg.S_Lay(2); }, {u"lg3", u"ly2"}},
+        {"upper-case hexadecimal digits", [](TJGdata& jg) { jg.S_LGrp(10); jg.S_Lay(15); }, {u"lgA", u"lyF"}},
+        {"no range test: 16 and -1", [](TJGdata& jg) { jg.S_LGrp(16); jg.S_Lay(-1); }, {u"lg10", u"lyFFFFFFFF"}},
+        {"a first layer selection without a group", [](TJGdata& jg) { jg.S_Lay(0); jg.S_Lay(0); }, {u"ly0"}},
+        {"comment lines are always written", [](TJGdata& jg) { jg.S_Comment(u""); jg.S_Comment(u"a b"); },
+         {u"h#", u"h#a b"}},
+        {"lines are stored unchanged", [](TJGdata& jg) { jg.SendMem(u"ch 0 0 1 0 \"say \"hi\""); jg.SendMem(u" x "); },
+         {u"ch 0 0 1 0 \"say \"hi\"", u" x "}},
+    };
+    for (const Case& c : cases) {
+        TJGdata jg;
+        jg.S_Init();
+        c.calls(jg);
+        EXPECT_EQ(Buffer(jg), c.lines) << c.what;
+    }
+}
+
+TEST(CommandBuffer, InitResetsTheSelectionsButNotTheBuffer) {
+    TJGdata jg;
+    jg.S_Init();
+    jg.S_LGrp(3);
+    jg.S_Lay(2);
+    jg.S_Init();
+    EXPECT_EQ(jg.*A::w_LGrp, 0);
+    EXPECT_TRUE(jg.*A::w_FlgLGrp);
+    jg.S_LGrp(0);
+    EXPECT_EQ(Buffer(jg), (std::vector<std::u16string>{u"lg3", u"ly2", u"lg0"}));
+}
+
+TEST(CommandBuffer, GrowsInBlocksOfAThousandAndStopDiscardsEverything) {
+    TJGdata jg;
+    for (int i = 0; i < 1000; ++i) jg.SendMem(u"line " + std::u16string(1, u'a' + i % 26));
+    EXPECT_EQ(jg.t_Mem.size(), 1000u);
+    jg.SendMem(u"last");
+    EXPECT_EQ(jg.t_MemN, 1001);
+    EXPECT_EQ(jg.t_Mem.size(), 2000u);
+    EXPECT_EQ(jg.t_Mem[0], u"line a");
+    EXPECT_EQ(jg.t_Mem[999], u"line l");
+    EXPECT_EQ(jg.t_Mem[1000], u"last");
+
+    jg.S_LGrp(5);
+    jg.StopRazOdira();
+    EXPECT_EQ(jg.t_MemN, 0);
+    EXPECT_TRUE(jg.t_Mem.empty());
+    jg.S_LGrp(5);  // the writer state survives the stop: nothing to write
+    EXPECT_EQ(jg.t_MemN, 0);
+    jg.SendMem(u"next");
+    EXPECT_EQ(jg.t_Mem.size(), 1000u);
+}
+
+TEST(CommandBuffer, SavesUtf8WithMarkWhenTheFileWasReadSo) {
+    TempDir dir;
+    TJGdata jg;
+    jg.MojiCode = true;
+    jg.SendMem(u"lgn\u58C1");  // 壁
+    jg.SendMem(u"line with\r\nbreak");
+    jg.SendMem(u"");
+    ASSERT_TRUE(jg.SaveTempFile(dir.File("JWC_TEMP.TXT")));
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"),
+              "\xEF\xBB\xBFlgn\xE5\xA3\x81\r\nline with\r\nbreak\r\n\r\n");
+    // The buffer stays: a second save writes the same again.
+    ASSERT_TRUE(jg.SaveTempFile(dir.File("again.txt")));
+    EXPECT_EQ(ReadBytes(dir.path() / "again.txt"), ReadBytes(dir.path() / "JWC_TEMP.TXT"));
+}
+
+TEST(CommandBuffer, SavesInTheAnsiCodePageOtherwise) {
+    ScopedCodePage shiftJis(932);
+    TempDir dir;
+    TJGdata jg;
+    jg.SendMem(u"lyn\u58C1\u67F1");  // 壁柱
+    jg.SendMem(u"lyn\U0001F600");    // no Shift-JIS form: the default character
+    ASSERT_TRUE(jg.SaveTempFile(dir.File("JWC_TEMP.TXT")));
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "lyn\x95\xC7\x92\x8C\r\nlyn?\r\n");
+}
+
+TEST(CommandBuffer, AnEmptyBufferWritesTheQuitLine) {
+    ScopedCodePage latin(1252);
+    TempDir dir;
+    TJGdata jg;
+    jg.SendMem(u"lg0");
+    jg.StopRazOdira();
+    ASSERT_TRUE(jg.SaveTempFile(dir.File("ansi.txt")));
+    jg.MojiCode = true;
+    ASSERT_TRUE(jg.SaveTempFile(dir.File("utf8.txt")));
+    EXPECT_EQ(ReadBytes(dir.path() / "ansi.txt"), "hq\r\n");
+    EXPECT_EQ(ReadBytes(dir.path() / "utf8.txt"), "\xEF\xBB\xBFhq\r\n");
+}
+
+TEST(CommandBuffer, AUtf8AnsiCodePageWritesTheMarkAsWell) {
+    ScopedCodePage utf8(65001);
+    TempDir dir;
+    TJGdata jg;
+    jg.SendMem(u"lgn\u58C1");
+    ASSERT_TRUE(jg.SaveTempFile(dir.File("out.txt")));
+    EXPECT_EQ(ReadBytes(dir.path() / "out.txt"), "\xEF\xBB\xBFlgn\xE5\xA3\x81\r\n");
+}
+
+TEST(CommandBuffer, AFailedWriteLeavesNoFileBehind) {
+    TempDir dir;
+    TJGdata jg;
+    jg.SendMem(u"lg0");
+    EXPECT_FALSE(jg.SaveTempFile(dir.File("missing-folder/JWC_TEMP.TXT")));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing-folder"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(CommandBuffer, SavingReplacesTheFileTheHostWrote) {
+    ScopedCodePage latin(1252);
+    TempDir dir;
+    testing_support::WriteBytes(dir.path() / "JWC_TEMP.TXT", std::string(10000, 'x'));
+    TJGdata jg;
+    jg.SendMem(u"lg1");
+    ASSERT_TRUE(jg.SaveTempFile(dir.File("JWC_TEMP.TXT")));
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "lg1\r\n");
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+}
