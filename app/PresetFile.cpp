@@ -1,6 +1,35 @@
 // The preset file beside the executable: window geometry, the environment
-// file chosen last, the page chosen last and the 20 pages.
+// file chosen last, the page chosen last and the 20 pages, one text a line.
+//
+//   line 1..5   Fmx, Fmy, Fmw, Fmh, P4w
+//   line 6      JFile
+//   line 7      LayN (1 to 20; anything else reads as 1)
+//   line 8 + (p - 1) * 273 + r   page p: r = 0 comment, 1..16 group names,
+//                                17..272 layer names
+#include <string>
+#include <vector>
+
 #include "app/Form1.h"
+#include "platform/Platform.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+constexpr std::size_t kLinesPerPage = 1 + 16 + 256;
+constexpr std::size_t kHeaderLines = 7;
+constexpr std::size_t kPresetLines = kHeaderLines + TForm1::kPageCount * kLinesPerPage;  // 5467
+
+// A text must stay on its own line: a line break (or a NUL, which ends the
+// text when read) inside it would shift every later line of the file.
+std::u16string OneLine(const std::u16string& text) {
+    std::u16string line = text;
+    for (char16_t& c : line) {
+        if (c == u'\r' || c == u'\n' || c == u'\0') c = u' ';
+    }
+    return line;
+}
+
+}  // namespace
 
 void TForm1::OpenDatFile() {
     Fmx = 50;
@@ -10,6 +39,50 @@ void TForm1::OpenDatFile() {
     P4w = 240;
     JFile.clear();
     LayN = 1;
+
+    if (!FileThere(DatFile)) return;
+    const auto decoded = platform::ReadTextFile(DatFile);
+    if (!decoded) return;
+    const auto lines = platform::SplitLines(decoded->text);
+    const std::size_t count = std::min(lines.size(), kPresetLines);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::u16string_view line = lines[i];
+        switch (i + 1) {
+            case 1: Fmx = ToInt(line); break;
+            case 2: Fmy = ToInt(line); break;
+            case 3: Fmw = ToInt(line); break;
+            case 4: Fmh = ToInt(line); break;
+            case 5: P4w = ToInt(line); break;
+            case 6: JFile = line; break;
+            case 7:
+                LayN = ToInt(line);
+                if (LayN < 1 || LayN > kPageCount) LayN = 1;
+                break;
+            default: {
+                const std::size_t k = i - kHeaderLines;
+                TLayerTable& page = LayTbl[k / kLinesPerPage + 1];
+                const std::size_t r = k % kLinesPerPage;
+                if (r == 0) page.Comment = line;
+                else if (r <= 16) page.lgp[r - 1] = line;
+                else page.lay[r - 17] = line;
+            }
+        }
+    }
 }
 
-void TForm1::SaveDatFile() {}
+void TForm1::SaveDatFile() {
+    std::vector<std::u16string> lines;
+    lines.reserve(kPresetLines);
+    for (const std::int32_t n : {Fmx, Fmy, Fmw, Fmh, P4w}) lines.push_back(IntStr(n));
+    lines.push_back(OneLine(JFile));
+    lines.push_back(IntStr(LayN));
+    for (std::int32_t p = 1; p <= kPageCount; ++p) {
+        const TLayerTable& page = LayTbl[static_cast<std::size_t>(p)];
+        lines.push_back(OneLine(page.Comment));
+        for (const auto& name : page.lgp) lines.push_back(OneLine(name));
+        for (const auto& name : page.lay) lines.push_back(OneLine(name));
+    }
+    // The new file replaces the old one only once it is complete: a failed
+    // save keeps the pages stored before.
+    platform::WriteTextLines(DatFile, lines, true);
+}

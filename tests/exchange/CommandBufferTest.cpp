@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "tests/common/TJGdataTestAccess.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/WriteLimit.h"
 
 using testing_support::ReadBytes;
 using testing_support::TempDir;
@@ -156,4 +157,19 @@ TEST(CommandBuffer, SavingReplacesTheFileTheHostWrote) {
     EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "lg1\r\n");
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(CommandBuffer, AWriteThatFailsHalfwayLeavesNoExchangeFile) {
+    TempDir dir;
+    testing_support::WriteBytes(dir.path() / "JWC_TEMP.TXT", "lg2\r\nci 0 0 5\r\n");
+    TJGdata jg;
+    for (int i = 0; i < 5000; ++i) jg.SendMem(u"ci 1000000 2000000 3000000");
+    {
+        testing_support::FileSizeLimit diskFull(4096);
+        if (!diskFull.active()) GTEST_SKIP() << "no file size limit on this system";
+        EXPECT_FALSE(jg.SaveTempFile(dir.File("JWC_TEMP.TXT")));
+    }
+    // Neither the host's records (which it would carry out as commands) nor a
+    // half-written file remain.
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }

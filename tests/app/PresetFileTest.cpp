@@ -1,0 +1,205 @@
+// The preset file: what is written, what is read back, and that no failure
+// can lose the stored pages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Form1.h"
+#include "app/controls/headless/HeadlessHost.h"
+#include "platform/Platform.h"
+#include "tests/common/TestSupport.h"
+#include "tests/common/WriteLimit.h"
+
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::U16;
+using testing_support::WriteBytes;
+
+namespace {
+
+struct PresetFixture {
+    TempDir dir;
+    controls::THeadlessHost host;
+    TForm1 form{host, dir.File("t506.exe")};
+
+    PresetFixture() { form.DatFile = dir.File("t506.dat"); }
+    std::filesystem::path Preset() const { return dir.path() / "t506.dat"; }
+};
+
+// A text for every slot of every page: blanks around, empty ones, Japanese.
+std::u16string SampleText(int page, int slot) {
+    switch ((page * 7 + slot) % 5) {
+        case 0: return u"";
+        case 1: return u"  " + U16("壁 芯") + u"  ";
+        case 2: return U16("ページ") + testing_support::U16(std::to_string(page)) + u"-" + U16(std::to_string(slot));
+        case 3: return u"\t\"quoted\", comma =";
+        default: return U16("\xF0\x9F\x98\x80 surrogate pair");
+    }
+}
+
+// Lines as the preset file holds them, CR LF after each.
+std::string Lines(std::initializer_list<std::string> lines, const char* end = "\r\n") {
+    std::string out;
+    for (const auto& line : lines) out += line + end;
+    return out;
+}
+
+}  // namespace
+
+TEST(PresetFile, RoundTripsEveryFieldAndEveryPageText) {
+    PresetFixture f;
+    f.form.Fmx = -1200;
+    f.form.Fmy = 7;
+    f.form.Fmw = 640;
+    f.form.Fmh = 0;
+    f.form.P4w = 31;
+    f.form.JFile = U16("C:\\設定\\my jw.jwf");
+    f.form.LayN = 20;
+    for (int p = 1; p <= 20; ++p) {
+        f.form.LayTbl[p].Comment = SampleText(p, 0);
+        for (int g = 0; g < 16; ++g) f.form.LayTbl[p].lgp[g] = SampleText(p, 1 + g);
+        for (int i = 0; i < 256; ++i) f.form.LayTbl[p].lay[i] = SampleText(p, 17 + i);
+    }
+    f.form.SaveDatFile();
+
+    const std::string bytes = ReadBytes(f.Preset());
+    ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(bytes.substr(3, 22), "-1200\r\n7\r\n640\r\n0\r\n31\r\n");
+    std::size_t lineEnds = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) lineEnds += bytes[i] == '\r' && bytes[i + 1] == '\n';
+    EXPECT_EQ(lineEnds, 5467u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+
+    PresetFixture g;
+    g.form.DatFile = f.form.DatFile;
+    g.form.OpenDatFile();
+    EXPECT_EQ(g.form.Fmx, -1200);
+    EXPECT_EQ(g.form.Fmy, 7);
+    EXPECT_EQ(g.form.Fmw, 640);
+    EXPECT_EQ(g.form.Fmh, 0);
+    EXPECT_EQ(g.form.P4w, 31);
+    EXPECT_EQ(g.form.JFile, f.form.JFile);
+    EXPECT_EQ(g.form.LayN, 20);
+    for (int p = 1; p <= 20; ++p) {
+        EXPECT_EQ(g.form.LayTbl[p].Comment, f.form.LayTbl[p].Comment);
+        EXPECT_EQ(g.form.LayTbl[p].lgp, f.form.LayTbl[p].lgp) << "page " << p;
+        EXPECT_EQ(g.form.LayTbl[p].lay, f.form.LayTbl[p].lay) << "page " << p;
+    }
+}
+
+TEST(PresetFile, HeaderLinesAreReadLeniently) {
+    struct Case {
+        std::string width, page;
+        int fmw, layN;
+    };
+    const Case cases[] = {
+        {"480", "0", 480, 1}, {"480", "21", 480, 1}, {"480", "-3", 480, 1}, {"480", "x", 480, 1},
+        {"480", "20", 480, 20}, {"abc", "7", 0, 7}, {" 300", " 2", 300, 2}, {"300 ", "2 ", 0, 1},
+    };
+    for (const Case& c : cases) {
+        PresetFixture f;
+        WriteBytes(f.Preset(), "\xEF\xBB\xBF" + Lines({"10", "20", c.width, "400", "100", "", c.page}));
+        f.form.OpenDatFile();
+        EXPECT_EQ(f.form.Fmw, c.fmw) << c.width;
+        EXPECT_EQ(f.form.LayN, c.layN) << c.page;
+        EXPECT_EQ(f.form.Fmx, 10);
+    }
+}
+
+TEST(PresetFile, AShortFileLeavesTheRestAtDefaultsAndExtraLinesAreIgnored) {
+    {
+        PresetFixture f;
+        WriteBytes(f.Preset(), Lines({"1", "2", "3", "4", "5", "C:\\a.jwf", "4"}));
+        f.form.OpenDatFile();
+        EXPECT_EQ(f.form.P4w, 5);
+        EXPECT_EQ(f.form.JFile, u"C:\\a.jwf");
+        EXPECT_EQ(f.form.LayN, 4);
+        EXPECT_TRUE(f.form.LayTbl[1].Comment.empty());
+    }
+    {
+        PresetFixture f;
+        WriteBytes(f.Preset(), Lines({"1", "2", "3", "4", "5", "", "4", "comment one"}));
+        f.form.OpenDatFile();
+        EXPECT_EQ(f.form.LayTbl[1].Comment, u"comment one");
+        EXPECT_TRUE(f.form.LayTbl[1].lgp[0].empty());
+    }
+    {
+        PresetFixture f;
+        std::string text = Lines({"1", "2", "3", "4", "5", "", "1"});
+        for (int i = 0; i < 5460; ++i) text += "t" + std::to_string(i) + "\n";  // lone LF ends
+        text += "beyond\nbeyond too\n";
+        WriteBytes(f.Preset(), text);
+        f.form.OpenDatFile();
+        EXPECT_EQ(f.form.LayTbl[1].Comment, u"t0");
+        EXPECT_EQ(f.form.LayTbl[1].lgp[15], u"t16");
+        EXPECT_EQ(f.form.LayTbl[1].lay[0], u"t17");
+        EXPECT_EQ(f.form.LayTbl[2].Comment, u"t273");
+        EXPECT_EQ(f.form.LayTbl[20].lay[255], u"t5459");
+    }
+}
+
+TEST(PresetFile, WithoutTheMarkTheFileIsReadInTheAnsiCodePage) {
+    platform::SetAnsiCodePage(932);
+    const std::string name = "\xE5\xA3\x81";  // 壁 in UTF-8
+    for (const bool withMark : {false, true}) {
+        PresetFixture f;
+        WriteBytes(f.Preset(), (withMark ? "\xEF\xBB\xBF" : "") + Lines({"1", "2", "3", "4", "5", "", "1", "", name}));
+        f.form.OpenDatFile();
+        EXPECT_EQ(f.form.LayTbl[1].lgp[0] == U16(name), withMark);
+    }
+    platform::SetAnsiCodePage(0);
+}
+
+TEST(PresetFile, LineBreaksInsideATextAreWrittenAsBlanks) {
+    PresetFixture f;
+    f.form.LayTbl[1].Comment = u"two\r\nlines";
+    f.form.LayTbl[1].lgp[0] = u"a\rb\nc";
+    f.form.LayTbl[1].lgp[1] = u"next";
+    f.form.SaveDatFile();
+    PresetFixture g;
+    g.form.DatFile = f.form.DatFile;
+    g.form.OpenDatFile();
+    EXPECT_EQ(g.form.LayTbl[1].Comment, u"two  lines");
+    EXPECT_EQ(g.form.LayTbl[1].lgp[0], u"a b c");
+    EXPECT_EQ(g.form.LayTbl[1].lgp[1], u"next");
+}
+
+TEST(PresetFile, AFailedSaveKeepsThePreviousFile) {
+    PresetFixture f;
+    const std::string previous = "\xEF\xBB\xBF" + Lines({"1", "2", "3", "4", "5", "", "3", "kept"});
+    WriteBytes(f.Preset(), previous);
+    f.form.LayTbl[1].Comment = std::u16string(20000, u'x');
+    {
+        testing_support::FileSizeLimit diskFull(4096);
+        if (!diskFull.active()) GTEST_SKIP() << "no file size limit on this system";
+        f.form.SaveDatFile();
+    }
+    EXPECT_EQ(ReadBytes(f.Preset()), previous);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.path()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(PresetFile, OkSavesTheGeometryAndPageAndCancelSavesNothing) {
+    for (const bool ok : {true, false}) {
+        PresetFixture f;
+        f.host.onClose = [&f] { f.form.FormClose(); };
+        f.form.FormShow();
+        f.host.SetFormBounds({100, 120, 700, 500});
+        f.form.Panel4.SetWidth(300);
+        f.form.TabControl1.UserSelect(2);
+        f.form.StringGrid2.UserEdited(1, 5, u"named");
+        if (ok) f.form.Button1.Click();
+        else f.form.Button2.Click();
+        ASSERT_EQ(std::filesystem::exists(f.Preset()), ok);
+        if (!ok) continue;
+        PresetFixture g;
+        g.form.DatFile = f.form.DatFile;
+        g.form.OpenDatFile();
+        EXPECT_EQ(g.form.Fmx, 100);
+        EXPECT_EQ(g.form.Fmy, 120);
+        EXPECT_EQ(g.form.Fmw, 700);
+        EXPECT_EQ(g.form.Fmh, 500);
+        EXPECT_EQ(g.form.P4w, 300);
+        EXPECT_EQ(g.form.LayN, 3);
+        EXPECT_EQ(g.form.LayTbl[3].lay[5], u"named");
+    }
+}
