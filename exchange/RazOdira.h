@@ -246,14 +246,45 @@ private:
     // Interprets one line of the exchange file.
     void ParseTempLine(std::u16string_view s);
 
-    // Per-kind output of stored elements.
+    // Per-kind output of stored elements (BulkOutput.cpp).
+    struct TOverrides {
+        std::int32_t lgrp, lay, col, ltp, wid, mcol, mbs, scol;  // a1 ... a8
+    };
+    bool E_Valid(const TJwwEntNo& entry) const;
+    void E_Entry(const TJwwEntNo& entry, const TOverrides& o);
+    void E_Layer(const TJwwEntAttr& att, std::int32_t lgrp, std::int32_t lay);
+    void E_LineAttrs(const TJwwEntAttr& att, std::int32_t col, std::int32_t ltp, std::int32_t wid);
+    void E_SolidColour(const TJwwEntAttr& att, std::int32_t color, std::int32_t col, std::int32_t scol);
+    void E_TextKind(const TJwwEntText& t, std::int32_t mcol, std::int32_t mbs);
     void E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                 std::int32_t wid);
     void E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp, std::int32_t lay,
                  std::int32_t col, std::int32_t ltp, std::int32_t wid);
+    void E_Circle(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+                  std::int32_t wid);
+    void E_Arc(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+               std::int32_t wid);
+    void E_Text(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t mcol, std::int32_t mbs);
+    void E_Ten(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid);
+    void E_Mark(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid);
+    void E_Dim(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+               std::int32_t wid, std::int32_t mcol, std::int32_t mbs);
+    void E_Solid2(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
+                  std::int32_t wid);
+    void E_Solid3(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    void E_Solid4(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    void E_SolidC(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    void E_SolidD(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
+                  std::int32_t wid);
+    void E_SolidO(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    void E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
 
     // Reader state and helpers (Loading.cpp, HeaderRecords.cpp, EntityRecords.cpp).
     // Writer helpers (CommandBuffer.cpp ... ElementBuilders.cpp).
+    void ApplyTextKind(TJwwEntText& t) const;
+    TJwwEntAttr& LastAddedAttr();
+    template <typename Add>
+    bool AddWithAttr(const TJwwEntAttr& at, Add&& add);
 };
 
 // Growth rule shared by every growable table: after the count is increased,

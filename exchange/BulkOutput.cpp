@@ -1,0 +1,331 @@
+// Writing the stored elements back as commands. Each element is written by
+// its per-kind operation, which only chooses values and calls the layer,
+// attribute and drawing commands in a fixed order; the commands keep their
+// own line forms, limits and repeat suppression.
+//
+// Overrides: layer group and layer 0..15 replace the element's own, any other
+// value keeps it; every other override keeps the element's own value when it
+// is exactly -1 and is passed to its command unchanged otherwise.
+#include <algorithm>
+
+#include "exchange/RazOdira.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+constexpr std::int32_t kKeep = -1;
+constexpr std::int32_t kRgbColour = 10;  // the colour number that goes with a free RGB value
+
+std::int32_t LayerOr(std::int32_t override, std::int32_t own) { return override >= 0 && override <= 15 ? override : own; }
+
+std::int32_t ValueOr(std::int32_t override, std::int32_t own) { return override == kKeep ? own : override; }
+
+}  // namespace
+
+// --- Shared steps of the per-kind operations ---------------------------------------------
+
+void TJGdata::E_Layer(const TJwwEntAttr& att, std::int32_t lgrp, std::int32_t lay) {
+    S_LGrp(LayerOr(lgrp, att.LGrp));
+    S_Lay(LayerOr(lay, att.Lay));
+}
+
+void TJGdata::E_LineAttrs(const TJwwEntAttr& att, std::int32_t col, std::int32_t ltp, std::int32_t wid) {
+    S_Col(ValueOr(col, att.Col), 0);
+    S_Ltp(ValueOr(ltp, att.Ltp), 0);
+    S_Wid(ValueOr(wid, att.Wid));
+}
+
+// A solid's colour: its own RGB value when its colour number is 10 and no
+// colour is forced; the forced RGB value with a forced colour 10.
+void TJGdata::E_SolidColour(const TJwwEntAttr& att, std::int32_t color, std::int32_t col, std::int32_t scol) {
+    if (col == kKeep) {
+        if (att.Col == kRgbColour) S_SCol(color);
+        else S_Col(att.Col, 0);
+    } else if (col == kRgbColour) {
+        S_SCol(scol);
+    } else {
+        S_Col(col, 0);
+    }
+}
+
+// A text's kind, colour, "cc" setting and font; a forced text colour makes it
+// text kind 0 with the text's own sizes.
+void TJGdata::E_TextKind(const TJwwEntText& t, std::int32_t mcol, std::int32_t mbs) {
+    if (mcol == kKeep) S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
+    else S_Mjs(0, t.mw, t.mh, t.md, mcol, 0);
+    S_Mbs(ValueOr(mbs, t.cc));
+    S_Font(t.fo);
+}
+
+// --- Per-kind output ----------------------------------------------------------------------
+
+void TJGdata::E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+                     std::int32_t wid) {
+    const TJwwEntLine& e = EntLine[static_cast<std::size_t>(index)];
+    E_Layer(e.att, lgrp, lay);
+    E_LineAttrs(e.att, col, ltp, wid);
+    S_Attr(e.att.Attr);
+    S_Line(e.x1, e.y1, e.x2, e.y2);
+}
+
+void TJGdata::E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp,
+                      std::int32_t lay, std::int32_t col, std::int32_t ltp, std::int32_t wid) {
+    const TJwwEntLine& e = EntLine[static_cast<std::size_t>(index)];
+    E_Layer(e.att, lgrp, lay);
+    E_LineAttrs(e.att, col, ltp, wid);
+    if (e.CrvNo > 0 && e.CrvNo != crv) {
+        S_PLineStart();
+        crv = e.CrvNo;
+    }
+    S_Attr(e.att.Attr);
+    S_Line(e.x1, e.y1, e.x2, e.y2);
+    bool continues = false;
+    if (nextPos >= 0 && nextPos < EntN && crv > 0) {
+        const TJwwEntNo& next = EntNo[static_cast<std::size_t>(nextPos)];
+        continues = next.yn == kEntLine && E_Valid(next) && EntLine[static_cast<std::size_t>(next.no)].CrvNo == crv;
+    }
+    if (!continues) {
+        if (crv > 0) S_PLineEnd();
+        crv = 0;
+    }
+}
+
+void TJGdata::E_Circle(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+                       std::int32_t wid) {
+    const TJwwEntCircle& e = EntCirc[static_cast<std::size_t>(index)];
+    E_Layer(e.att, lgrp, lay);
+    E_LineAttrs(e.att, col, ltp, wid);
+    S_Attr(e.att.Attr);
+    S_Circle(e.cx, e.cy, e.cr);
+}
+
+void TJGdata::E_Arc(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+                    std::int32_t wid) {
+    const TJwwEntArc& e = EntArc[static_cast<std::size_t>(index)];
+    E_Layer(e.att, lgrp, lay);
+    E_LineAttrs(e.att, col, ltp, wid);
+    S_Attr(e.att.Attr);
+    S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+}
+
+void TJGdata::E_Text(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t mcol, std::int32_t mbs) {
+    const TJwwEntText& e = EntText[static_cast<std::size_t>(index)];
+    E_Layer(e.att, lgrp, lay);
+    E_TextKind(e, mcol, mbs);
+    S_Attr(e.att.Attr);
+    S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
+}
+
+void TJGdata::E_Ten(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid) {
+    const TJwwEntPnt& e = EntPnt[static_cast<std::size_t>(index)];
+    E_Layer(e.att, lgrp, lay);
+    S_PCol(ValueOr(col, e.att.Col), 0);
+    S_Wid(ValueOr(wid, e.att.Wid));
+    S_Attr(e.att.Attr);
+    S_Ten(e.px, e.py);
+}
+
+void TJGdata::E_Mark(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid) {
+    const TJwwEntMark& e = EntMark[static_cast<std::size_t>(index)];
+    E_Layer(e.att, lgrp, lay);
+    S_PCol(ValueOr(col, e.att.Col), 0);
+    S_Wid(ValueOr(wid, e.att.Wid));
+    S_Attr(e.att.Attr);
+    S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
+}
+
+void TJGdata::E_Dim(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+                    std::int32_t wid, std::int32_t mcol, std::int32_t mbs) {
+    const TJwwEntDim& e = EntDim[static_cast<std::size_t>(index)];
+    E_Layer(e.att, lgrp, lay);
+    E_LineAttrs(e.lin.att, col, ltp, wid);
+    E_TextKind(e.txt, mcol, mbs);
+    S_Attr(e.att.Attr);
+    S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2, e.txt.st);
+}
+
+void TJGdata::E_Solid2(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
+                       std::int32_t wid) {
+    const TJwwEntSld2& e = EntSld2[static_cast<std::size_t>(index)];
+    E_Layer(e.att, lgrp, lay);
+    E_SolidColour(e.att, e.Color, col, scol);
+    S_Wid(ValueOr(wid, e.att.Wid));
+    S_Attr(e.att.Attr);
+    S_Solid2(e.x1, e.y1, e.x2, e.y2);
+}
+
+void TJGdata::E_Solid3(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+    const TJwwEntSld3& e = EntSld3[static_cast<std::size_t>(index)];
+    E_Layer(e.att, lgrp, lay);
+    E_SolidColour(e.att, e.Color, col, scol);
+    S_Attr(e.att.Attr);
+    S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+}
+
+void TJGdata::E_Solid4(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+    const TJwwEntSld4& e = EntSld4[static_cast<std::size_t>(index)];
+    E_Layer(e.att, lgrp, lay);
+    E_SolidColour(e.att, e.Color, col, scol);
+    S_Attr(e.att.Attr);
+    S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+}
+
+void TJGdata::E_SolidC(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+    const TJwwEntSldC& e = EntSldC[static_cast<std::size_t>(index)];
+    E_Layer(e.att, lgrp, lay);
+    E_SolidColour(e.att, e.Color, col, scol);
+    S_Attr(e.att.Attr);
+    S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+}
+
+void TJGdata::E_SolidD(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
+                       std::int32_t wid) {
+    const TJwwEntSldC& e = EntSldE[static_cast<std::size_t>(index)];
+    E_Layer(e.att, lgrp, lay);
+    E_SolidColour(e.att, e.Color, col, scol);
+    S_Wid(ValueOr(wid, e.att.Wid));
+    S_Attr(e.att.Attr);
+    S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+}
+
+void TJGdata::E_SolidO(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+    const TJwwEntSldD& e = EntSldO[static_cast<std::size_t>(index)];
+    E_Layer(e.att, lgrp, lay);
+    E_SolidColour(e.att, e.Color, col, scol);
+    S_Attr(e.att.Attr);
+    S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+}
+
+void TJGdata::E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+    const TJwwEntSldD& e = EntSldG[static_cast<std::size_t>(index)];
+    E_Layer(e.att, lgrp, lay);
+    E_SolidColour(e.att, e.Color, col, scol);
+    S_Attr(e.att.Attr);
+    S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+}
+
+// Whether an entry of the element order table names a record of its table:
+// entries are stored unchecked, and one that points past its table is
+// skipped rather than read.
+bool TJGdata::E_Valid(const TJwwEntNo& entry) const {
+    std::int32_t count = 0;
+    switch (entry.yn) {
+        case kEntLine: count = EntLineN; break;
+        case kEntCircle: count = EntCircN; break;
+        case kEntArc: count = EntArcN; break;
+        case kEntText: count = EntTextN; break;
+        case kEntPoint: count = EntPntN; break;
+        case kEntMark: count = EntMarkN; break;
+        case kEntDim: count = EntDimN; break;
+        case kEntSolid2: count = EntSld2N; break;
+        case kEntSolid3: count = EntSld3N; break;
+        case kEntSolid4: count = EntSld4N; break;
+        case kEntSolidC: count = EntSldCN; break;
+        case kEntSolidE: count = EntSldEN; break;
+        case kEntSolidO: count = EntSldON; break;
+        case kEntSolidG: count = EntSldGN; break;
+        default: return false;  // kind 0, blocks and unknown kinds are never written
+    }
+    return entry.no >= 0 && entry.no < count;
+}
+
+// Writes one entry of the element order table by its kind's operation.
+void TJGdata::E_Entry(const TJwwEntNo& entry, const TOverrides& o) {
+    if (!E_Valid(entry)) return;
+    const std::int32_t no = entry.no;
+    switch (entry.yn) {
+        case kEntLine: E_Line(no, o.lgrp, o.lay, o.col, o.ltp, o.wid); break;
+        case kEntCircle: E_Circle(no, o.lgrp, o.lay, o.col, o.ltp, o.wid); break;
+        case kEntArc: E_Arc(no, o.lgrp, o.lay, o.col, o.ltp, o.wid); break;
+        case kEntText: E_Text(no, o.lgrp, o.lay, o.mcol, o.mbs); break;
+        case kEntPoint: E_Ten(no, o.lgrp, o.lay, o.col, o.wid); break;
+        case kEntMark: E_Mark(no, o.lgrp, o.lay, o.col, o.wid); break;
+        case kEntDim: E_Dim(no, o.lgrp, o.lay, o.col, o.ltp, o.wid, o.mcol, o.mbs); break;
+        case kEntSolid2: E_Solid2(no, o.lgrp, o.lay, o.col, o.scol, o.wid); break;
+        case kEntSolid3: E_Solid3(no, o.lgrp, o.lay, o.col, o.scol); break;
+        case kEntSolid4: E_Solid4(no, o.lgrp, o.lay, o.col, o.scol); break;
+        case kEntSolidC: E_SolidC(no, o.lgrp, o.lay, o.col, o.scol); break;
+        case kEntSolidE: E_SolidD(no, o.lgrp, o.lay, o.col, o.scol, o.wid); break;
+        case kEntSolidO: E_SolidO(no, o.lgrp, o.lay, o.col, o.scol); break;
+        case kEntSolidG: E_SolidG(no, o.lgrp, o.lay, o.col, o.scol); break;
+        default: break;
+    }
+}
+
+// --- Bulk writers ---------------------------------------------------------------------------
+
+void TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
+                       std::int32_t a6, std::int32_t a7, std::int32_t a8) {
+    const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+    if (Zusun) SendMem(u"bz");
+    for (std::int32_t i = 0; i < EntN; ++i) {
+        if (i % 100 == 0 && EscPressed()) {
+            StopRazOdira();
+            break;
+        }
+        E_Entry(EntNo[static_cast<std::size_t>(i)], o);
+    }
+    S_LGrp(CurLGrp);
+    S_Lay(CurLay);
+}
+
+void TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
+                        std::int32_t a6, std::int32_t a7, std::int32_t a8) {
+    const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+    if (Zusun) SendMem(u"bz");
+
+    // First pass: everything but the lines that carry a polyline number,
+    // which are gathered (position order) for the polyline pass.
+    struct PolylineLine {
+        std::int32_t crvNo;
+        std::int32_t position;
+    };
+    std::vector<PolylineLine> polylineLines;
+    std::int32_t maxCrv = 0;
+    std::int32_t crv = 0;
+    bool stopped = false;
+    for (std::int32_t i = 0; i < EntN; ++i) {
+        if (i % 100 == 0 && EscPressed()) {
+            stopped = true;
+            break;
+        }
+        const TJwwEntNo& entry = EntNo[static_cast<std::size_t>(i)];
+        if (entry.yn != kEntLine || !E_Valid(entry)) {
+            E_Entry(entry, o);
+            continue;
+        }
+        const std::int32_t crvNo = EntLine[static_cast<std::size_t>(entry.no)].CrvNo;
+        if (crvNo > 0) {
+            maxCrv = std::max(maxCrv, crvNo);
+            polylineLines.push_back({crvNo, i});
+        } else {
+            E_LineP(entry.no, i + 1, crv, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+        }
+    }
+
+    // Polyline pass: one polyline per number in ascending order, its lines in
+    // element order whether adjacent or not. The lines are grouped by number
+    // once (a stable sort keeps element order within a number), so the pass
+    // is linear; the Escape key is still tested once per polyline number.
+    if (!stopped && maxCrv > 0) {
+        std::stable_sort(polylineLines.begin(), polylineLines.end(),
+                         [](const PolylineLine& a, const PolylineLine& b) { return a.crvNo < b.crvNo; });
+        std::size_t k = 0;
+        for (std::int32_t j = 1; j <= maxCrv; ++j) {
+            if (EscPressed()) {
+                stopped = true;
+                break;
+            }
+            crv = 0;
+            for (; k < polylineLines.size() && polylineLines[k].crvNo == j; ++k) {
+                const bool last = k + 1 == polylineLines.size() || polylineLines[k + 1].crvNo != j;
+                const std::int32_t nextPos = last ? EntN : polylineLines[k + 1].position;
+                const std::int32_t no = EntNo[static_cast<std::size_t>(polylineLines[k].position)].no;
+                E_LineP(no, nextPos, crv, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+            }
+        }
+    }
+    if (stopped) StopRazOdira();
+    S_LGrp(CurLGrp);
+    S_Lay(CurLay);
+}

@@ -1,0 +1,419 @@
+// Element builders: attribute setters that change the working attributes
+// without writing a command, and adders that append one element to its
+// typed table and to the element order table. Degenerate geometry is
+// refused silently.
+#include <cmath>
+
+#include "exchange/RazOdira.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+constexpr double kEps = 1e-10;
+
+bool Coincide(double x1, double y1, double x2, double y2) {
+    return std::fabs(x1 - x2) < kEps && std::fabs(y1 - y2) < kEps;
+}
+
+bool IsZero(double v) { return std::fabs(v) <= kEps; }
+
+std::int32_t ClampOrZero(std::int32_t v, std::int32_t low, std::int32_t high) { return v < low || v > high ? 0 : v; }
+
+// The attribute bits that the host takes: 1, 2, 4, 16, and 8 unless 16 is set.
+std::int32_t HostAttrBits(std::int32_t att) {
+    std::int32_t bits = att & (1 | 2 | 4 | 16);
+    if ((att & 8) != 0 && (att & 16) == 0) bits |= 8;
+    return bits;
+}
+
+}  // namespace
+
+// --- Attribute setters -------------------------------------------------------------
+
+void TJGdata::A_LGrp(std::int32_t lgrp) { w_LGrp = lgrp; }
+
+void TJGdata::A_Lay(std::int32_t lay) { w_Lay = lay; }
+
+void TJGdata::A_Col(std::int32_t col, std::int32_t mode) {
+    if (mode == 1) col = ConvCol(col);
+    w_Col = col;
+    aCol = GetColorDisp(col);
+}
+
+void TJGdata::A_Ltp(std::int32_t ltp, std::int32_t mode) {
+    if (mode == 1) ltp = ConvLtp(ltp);
+    w_Ltp = ltp;
+}
+
+void TJGdata::A_Wid(std::int32_t wid) {
+    if (wid == -1) wid = CurWid;
+    w_Wid = ClampOrZero(wid, 0, 30000);
+}
+
+void TJGdata::A_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col, std::int32_t mode) {
+    if (mode == 1) col = ConvCol(col);
+    if (mjs < 0 || mjs > 10) {
+        mjs = CurMjs;
+        if (CurMjs == 0) {
+            col = CurMjsC;
+            mw = CurMjsW;
+            mh = CurMjsH;
+            md = CurMjsD;
+        }
+    }
+    w_MjsW = mw;
+    w_MjsH = mh;
+    w_MjsD = md;
+    w_MjsC = col;
+    w_Mjs = mjs;
+    aCol = GetColorDisp(col);
+}
+
+void TJGdata::A_Mbs(std::int32_t mbs) { w_Mbs = ClampOrZero(mbs, 0, 8); }
+
+void TJGdata::A_Font(const std::u16string& fnt) { w_Font = (fnt.empty() || fnt == u"<>") ? CurFont : fnt; }
+
+void TJGdata::A_PCol(std::int32_t col, std::int32_t mode) {
+    if (mode == 1) col = ConvCol(col);
+    w_PtCol = col;
+    aCol = GetColorDisp(col);
+}
+
+void TJGdata::A_SCol(std::int32_t col) {
+    w_SlCol = ClampOrZero(col, 0, 0xFFFFFF);
+    aSCol = w_SlCol;
+}
+
+void TJGdata::A_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b) {
+    w_SlCol = MakeRGB(ClampOrZero(r, 0, 255), ClampOrZero(g, 0, 255), ClampOrZero(b, 0, 255));
+    aSCol = w_SlCol;
+}
+
+void TJGdata::A_Attr(std::int32_t att) { w_Attr = HostAttrBits(att); }
+
+// --- Element adders with the working attributes ---------------------------------------
+
+void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
+    if (Coincide(ax1, ay1, ax2, ay2)) return;
+    TJwwEntLine& e = AddEntity(kEntLine, EntLine, EntLineN);
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+}
+
+void TJGdata::A_Ten(double ax, double ay) {
+    TJwwEntPnt& e = AddEntity(kEntPoint, EntPnt, EntPntN);
+    e.px = ax;
+    e.py = ay;
+    e.att.Col = w_PtCol;
+}
+
+void TJGdata::A_Mark(double ax, double ay, double abai, double aang, std::int32_t acod) {
+    TJwwEntMark& e = AddEntity(kEntMark, EntMark, EntMarkN);
+    e.px = ax;
+    e.py = ay;
+    e.bai = IsZero(abai) ? 1.0 : abai;
+    e.ang = aang;
+    e.cod = (acod < -7 || acod > 11) ? -3 : acod;
+    e.att.Col = w_PtCol;
+}
+
+void TJGdata::A_Circle(double ax, double ay, double ar) {
+    if (ar <= kEps) return;
+    TJwwEntCircle& e = AddEntity(kEntCircle, EntCirc, EntCircN);
+    e.cx = ax;
+    e.cy = ay;
+    e.cr = ar;
+}
+
+void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka) {
+    if (ar <= kEps) return;
+    TJwwEntArc& e = AddEntity(kEntArc, EntArc, EntArcN);
+    e.cx = ax;
+    e.cy = ay;
+    e.cr = ar;
+    e.sa = asa;
+    e.ea = aea;
+    e.he = IsZero(ah) ? 1.0 : ah;
+    e.ka = aka;
+}
+
+// The text kind rule: kinds 1 to 10 take sizes and colour from the drawing's
+// table of text kinds, kind 0 (or any other) from the working values.
+void TJGdata::ApplyTextKind(TJwwEntText& t) const {
+    t.cn = w_Mjs;
+    t.cc = w_Mbs;
+    if (w_Mjs >= 1 && w_Mjs <= 10) {
+        const TJwwMojisyu& kind = Mojisyu[w_Mjs];
+        t.mw = kind.mw;
+        t.mh = kind.mh;
+        t.md = kind.md;
+        t.att.Col = kind.col;
+    } else {
+        t.mw = w_MjsW;
+        t.mh = w_MjsH;
+        t.md = w_MjsD;
+        t.att.Col = w_MjsC;
+    }
+    t.fo = w_Font;
+}
+
+void TJGdata::A_Text(std::int32_t ano, double ax1, double ay1, double ax2, double ay2, const std::u16string& am) {
+    if (ano < 0 || ano > 9) ano = 0;
+    if ((IsZero(ax2) && IsZero(ay2)) || StripBlanks(am).empty()) return;
+    TJwwEntText& e = AddEntity(kEntText, EntText, EntTextN);
+    e.no = ano;
+    ApplyTextKind(e);
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+    e.st = am;
+}
+
+void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2, double ty2,
+                    const std::u16string& m) {
+    if (Coincide(lx1, ly1, lx2, ly2) || (IsZero(tx2) && IsZero(ty2))) return;
+    const std::u16string text =
+        StripBlanks(m).empty() ? FloatStr(RoundToTenthNano(PointDist(lx1, ly1, lx2, ly2))) : m;
+    TJwwEntDim& e = AddEntity(kEntDim, EntDim, EntDimN);
+    SetEntAttr(e.lin.att);
+    e.lin.CrvNo = 0;
+    e.lin.x1 = lx1;
+    e.lin.y1 = ly1;
+    e.lin.x2 = lx2;
+    e.lin.y2 = ly2;
+    SetEntAttr(e.txt.att);
+    e.txt.no = 2;
+    ApplyTextKind(e.txt);
+    e.txt.x1 = tx1;
+    e.txt.y1 = ty1;
+    e.txt.x2 = tx2;
+    e.txt.y2 = ty2;
+    e.txt.st = text;
+}
+
+void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
+    if (Coincide(ax1, ay1, ax2, ay2)) return;
+    TJwwEntSld2& e = AddEntity(kEntSolid2, EntSld2, EntSld2N);
+    e.Color = w_SlCol;
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+}
+
+void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
+    if (Coincide(ax1, ay1, ax2, ay2) || Coincide(ax2, ay2, ax3, ay3) || Coincide(ax3, ay3, ax1, ay1)) return;
+    TJwwEntSld3& e = AddEntity(kEntSolid3, EntSld3, EntSld3N);
+    e.Color = w_SlCol;
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+    e.x3 = ax3;
+    e.y3 = ay3;
+}
+
+void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
+                       double ay4) {
+    // Coinciding corners reduce the solid to a triangle, tested in this order.
+    if (Coincide(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
+    if (Coincide(ax3, ay3, ax1, ay1)) return;
+    if (Coincide(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+    if (Coincide(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
+    if (Coincide(ax4, ay4, ax2, ay2)) return;
+    if (Coincide(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+    TJwwEntSld4& e = AddEntity(kEntSolid4, EntSld4, EntSld4N);
+    e.Color = w_SlCol;
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+    e.x3 = ax3;
+    e.y3 = ay3;
+    e.x4 = ax4;
+    e.y4 = ay4;
+}
+
+namespace {
+
+template <typename Record>
+void SetRound(Record& e, std::int32_t color, double ax, double ay, double ar, double ah, double aka, double asa,
+              double ada) {
+    e.Color = color;
+    e.cx = ax;
+    e.cy = ay;
+    e.cr = ar;
+    e.he = ah;
+    e.ka = aka;
+    e.sa = asa;
+    e.da = ada;
+}
+
+bool RoundSolidRefused(double ar, double ah) { return ar <= kEps || IsZero(ah); }
+
+bool RingSolidRefused(double ar, double ah, double ari) {
+    return RoundSolidRefused(ar, ah) || ari <= kEps || !(ari < ar - kEps);
+}
+
+}  // namespace
+
+void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                       std::int32_t acod) {
+    if (RoundSolidRefused(ar, ah) || !(acod == 0 || acod == 5 || acod == 100 || acod == -1)) return;
+    TJwwEntSldC& e = AddEntity(kEntSolidC, EntSldC, EntSldCN);
+    SetRound(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    e.fl = acod;
+}
+
+void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                       std::int32_t acod) {
+    if (RoundSolidRefused(ar, ah) || !(acod == 0 || acod == 100)) return;
+    TJwwEntSldC& e = AddEntity(kEntSolidE, EntSldE, EntSldEN);
+    SetRound(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    e.fl = acod;
+}
+
+void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari) {
+    if (RingSolidRefused(ar, ah, ari)) return;
+    TJwwEntSldD& e = AddEntity(kEntSolidO, EntSldO, EntSldON);
+    SetRound(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    e.ri = ari;
+}
+
+void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari) {
+    if (RingSolidRefused(ar, ah, ari)) return;
+    TJwwEntSldD& e = AddEntity(kEntSolidG, EntSldG, EntSldGN);
+    SetRound(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    e.ri = ari;
+}
+
+// --- Element adders with an explicit attribute record -------------------------------------
+
+// The attributes of the element that the last adder appended.
+TJwwEntAttr& TJGdata::LastAddedAttr() {
+    const TJwwEntNo& entry = EntNo[static_cast<std::size_t>(EntN - 1)];
+    const auto at = [&entry](auto& table) -> TJwwEntAttr& { return table[static_cast<std::size_t>(entry.no)].att; };
+    switch (entry.yn) {
+        case kEntLine: return at(EntLine);
+        case kEntCircle: return at(EntCirc);
+        case kEntArc: return at(EntArc);
+        case kEntText: return at(EntText);
+        case kEntPoint: return at(EntPnt);
+        case kEntMark: return at(EntMark);
+        case kEntDim: return at(EntDim);
+        case kEntBlock: return at(EntBlk);
+        case kEntSolid2: return at(EntSld2);
+        case kEntSolid3: return at(EntSld3);
+        case kEntSolid4: return at(EntSld4);
+        case kEntSolidC: return at(EntSldC);
+        case kEntSolidE: return at(EntSldE);
+        case kEntSolidO: return at(EntSldO);
+        default: return at(EntSldG);
+    }
+}
+
+// Runs a plain adder and, when it appended an element, gives that element the
+// attribute record `at` instead of the working attributes.
+template <typename Add>
+bool TJGdata::AddWithAttr(const TJwwEntAttr& at, Add&& add) {
+    const TJwwEntAttr copy = at;
+    const std::int32_t before = EntN;
+    add();
+    if (EntN == before) return false;
+    LastAddedAttr() = copy;
+    return true;
+}
+
+void TJGdata::A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
+    AddWithAttr(at, [&] { A_Line(ax1, ay1, ax2, ay2); });
+}
+
+void TJGdata::A_Ten(const TJwwEntAttr& at, double ax, double ay) {
+    AddWithAttr(at, [&] { A_Ten(ax, ay); });
+}
+
+void TJGdata::A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang, std::int32_t acod) {
+    AddWithAttr(at, [&] { A_Mark(ax, ay, abai, aang, acod); });
+}
+
+void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
+    AddWithAttr(at, [&] { A_Circle(ax, ay, ar); });
+}
+
+void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea, double ah,
+                    double aka) {
+    AddWithAttr(at, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
+}
+
+void TJGdata::A_Text(const TJwwEntAttr& at, std::int32_t ano, double ax1, double ay1, double ax2, double ay2,
+                     const std::u16string& am) {
+    AddWithAttr(at, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
+}
+
+void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, const std::u16string& m) {
+    if (!AddWithAttr(at, [&] { A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m); })) return;
+    TJwwEntDim& e = EntDim[static_cast<std::size_t>(EntDimN - 1)];
+    e.lin.att = at;
+    e.txt.att = at;
+    // A text of kinds 1 to 10 keeps its kind's colour.
+    if (e.txt.cn >= 1 && e.txt.cn <= 10) e.txt.att.Col = Mojisyu[e.txt.cn].col;
+}
+
+void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
+    AddWithAttr(at, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
+}
+
+void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                       double ay3) {
+    AddWithAttr(at, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
+}
+
+void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                       double ax4, double ay4) {
+    AddWithAttr(at, [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
+}
+
+void TJGdata::A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, std::int32_t acod) {
+    AddWithAttr(at, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
+}
+
+void TJGdata::A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, std::int32_t acod) {
+    AddWithAttr(at, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
+}
+
+void TJGdata::A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+    AddWithAttr(at, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
+}
+
+void TJGdata::A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+    AddWithAttr(at, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
+}
+
+// --- Screen colours ---------------------------------------------------------------------
+
+std::int32_t TJGdata::GetColorDisp(std::int32_t col) {
+    struct Rgb {
+        std::int32_t r, g, b;
+    };
+    static constexpr Rgb kBasic[] = {
+        {0, 192, 192}, {0, 0, 0}, {0, 192, 0}, {192, 192, 0}, {192, 0, 192},
+        {0, 0, 255}, {0, 128, 128}, {255, 0, 128}, {255, 128, 255},
+    };  // colours 1 to 9
+    static constexpr Rgb kExtended[] = {
+        {0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255},
+        {0, 255, 255}, {0, 0, 0}, {192, 0, 128}, {192, 128, 64}, {255, 128, 0}, {128, 192, 128},
+        {0, 128, 255}, {128, 64, 255}, {192, 192, 192}, {128, 128, 128},
+    };  // colours 101 to 116
+    const Rgb* c = nullptr;
+    if (col >= 1 && col <= 9) c = &kBasic[col - 1];
+    else if (col >= 101 && col <= 116) c = &kExtended[col - 101];
+    return c ? MakeRGB(c->r, c->g, c->b) : 0;
+}
