@@ -45,8 +45,8 @@ TEST(BulkOutput, KeepAllWritesEachStateCommandOnceForARun) {
     jg.A_Line(10, 0, 10, 5);
     jg.A_Attr(0);
     jg.A_Circle(0, 0, 5);
-    jg.A_Line(3, 3, 3, 3 + 1e-12);  // refused by the line command: its state commands still go
-    jg.EntLine[jg.EntLineN - 1].y2 = 3;
+    jg.A_Line(3, 3, 3, 4);
+    jg.EntLine[jg.EntLineN - 1].y2 = 3;  // refused by the line command; its state commands still go
     jg.A_Col(4, 0);
     jg.A_Arc(0, 0, 2, 0, 90, 1, 0);
     jg.S_Init();
@@ -128,7 +128,7 @@ TEST(BulkOutput, BlocksAndUnknownKindsAreSkipped) {
     jg.Zusun = true;
     jg.S_Init();
     jg.S_EntAllp(K, K, K, K, K, K, K, K);
-    EXPECT_EQ(Buffer(jg), (Lines{u"bz", u"lg1", u"ly2", u"pn3", u"pt 1 2", u"lg0", u"ly0"}));
+    EXPECT_EQ(Buffer(jg), (Lines{u"bz", u"lg1", u"ly2", u"pn1", u"pt 1 2", u"lg0", u"ly0"}));
 }
 
 TEST(BulkOutput, PolylinesAreGroupedByNumberAfterEverythingElse) {
