@@ -1,0 +1,73 @@
+// Benchmark of the bulk writer: loads exchange files of 10 000, 100 000 and
+// 1 000 000 elements with a large share of polylines and times S_EntAllp
+// (and S_EntAll for comparison). Time per element must stay flat.
+//
+//   bench_bulk [GENERATOR] [WORK_DIR]
+//
+// GENERATOR defaults to the generator beside the project (../shared/bench/
+// gen_exchange.py seen from the source folder); files are made once in
+// WORK_DIR (default: the temporary folder) and reused.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "exchange/RazOdira.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+template <typename F>
+double Time(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+fs::path MakeFile(const fs::path& generator, const fs::path& dir, int elements) {
+    const fs::path file = dir / ("bulk_" + std::to_string(elements) + ".txt");
+    if (!fs::exists(file)) {
+        const std::string command = "python3 '" + generator.string() + "' --elements " + std::to_string(elements) +
+                                    " --polyline-share 0.6 --seed 3 '" + file.string() + "' 2>/dev/null";
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "generator failed: %s\n", command.c_str());
+            std::exit(1);
+        }
+    }
+    return file;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const fs::path generator =
+        argc > 1 ? fs::path(argv[1]) : fs::path(T506_SOURCE_DIR) / ".." / "shared" / "bench" / "gen_exchange.py";
+    const fs::path dir = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "t506-bench";
+    fs::create_directories(dir);
+
+    std::printf("%10s %10s %12s %12s %14s %12s\n", "elements", "lines out", "S_EntAllp s", "ns/element",
+                "S_EntAll s", "ns/element");
+    double first = 0, last = 0;
+    for (const int elements : {10000, 100000, 1000000}) {
+        const fs::path file = MakeFile(generator, dir, elements);
+        TJGdata jg;
+        jg.OpenTempFile(file.u16string());
+        jg.S_Init();
+        const double withPolylines = Time([&] { jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1); });
+        const int lines = jg.t_MemN;
+        jg.StopRazOdira();
+        jg.S_Init();
+        const double plain = Time([&] { jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1); });
+        const double perElement = withPolylines / jg.EntN * 1e9;
+        std::printf("%10d %10d %12.3f %12.1f %14.3f %12.1f\n", jg.EntN, lines, withPolylines, perElement, plain,
+                    plain / jg.EntN * 1e9);
+        if (first == 0) first = perElement;
+        last = perElement;
+    }
+    std::printf("time per element, 1M against 10k: %.2fx\n", last / first);
+    return 0;
+}
