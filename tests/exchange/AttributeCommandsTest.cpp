@@ -1,7 +1,6 @@
 // Attribute commands: the lines written and the repeats suppressed, each
 // sequence of calls starting right after S_Init.
 #include <climits>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,42 +8,10 @@
 
 #include "exchange/RazOdira.h"
 #include "tests/common/TJGdataTestAccess.h"
-#include "tests/common/TestSupport.h"
+#include "tests/exchange/WriterTestCases.h"
 
-namespace {
-
-using testing_support::U8;
-
-std::vector<std::u16string> Written(const TJGdata& jg) {
-    return {jg.t_Mem.begin(), jg.t_Mem.begin() + jg.t_MemN};
-}
-
-std::string Joined(const std::vector<std::u16string>& lines) {
-    std::string out;
-    for (const auto& line : lines) {
-        out += '[';
-        out += U8(line);
-        out += ']';
-    }
-    return out;
-}
-
-struct Case {
-    const char* what;
-    std::function<void(TJGdata&)> calls;
-    std::vector<std::u16string> lines;
-};
-
-void RunCases(const std::vector<Case>& cases) {
-    for (const auto& c : cases) {
-        TJGdata jg;
-        jg.S_Init();
-        c.calls(jg);
-        EXPECT_EQ(Joined(Written(jg)), Joined(c.lines)) << c.what;
-    }
-}
-
-}  // namespace
+using writer_cases::Case;
+using writer_cases::RunCases;
 
 TEST(AttributeCommands, ColourLineTypeWidthSettingAndPointColour) {
     RunCases({
