@@ -34,10 +34,14 @@ bool NoText(const std::u16string& m) { return StripBlanks(m).empty(); }
 // by its magnitude.
 double RoundToTenthNano(double d) {
     if (!std::isfinite(d) || d == 0.0) return d;
-    // Every fraction digit of a Double: 1074 places hold its exact value.
+    // As many fraction digits as the lowest bit of d needs (2^-k has k of
+    // them), so the text is d's exact value; at least the eleven examined.
+    int exponent = 0;
+    std::frexp(d, &exponent);
+    const int places = std::clamp(53 - exponent, 11, 1074);
     std::array<char, 1600> buffer{};
     const auto written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(d), std::chars_format::fixed, 1074);
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(d), std::chars_format::fixed, places);
     if (written.ec != std::errc()) return d;
     std::string text(buffer.data(), written.ptr);
     const std::size_t point = text.find('.');
