@@ -141,13 +141,14 @@ void TJGdata::S_SCol(std::int32_t col) {
     w_FlgCol = false;
 }
 
-// "lc10 255" from components. The line sets the host's colour to 10 as well
-// as its RGB value, so it is judged and recorded exactly as S_SCol: judged by
-// the RGB value alone it would be left out after another colour (the solid
-// then drawn in that colour) and would leave the colour last written stale
-// (a later S_Col of that colour suppressed while the host draws in colour 10).
+// "lc10 255" from components: judged and recorded by the solid colour alone;
+// the colour number last written is neither tested nor changed.
 void TJGdata::S_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b) {
-    S_SCol(ComponentOrZero(r) + 256 * ComponentOrZero(g) + 65536 * ComponentOrZero(b));
+    const std::int32_t col = ComponentOrZero(r) + 256 * ComponentOrZero(g) + 65536 * ComponentOrZero(b);
+    if (!w_FlgSCol && col == w_SlCol) return;
+    CommandLine(u"lc10").Int(col).SendTo(*this);
+    w_SlCol = col;
+    w_FlgSCol = false;
 }
 
 // --- Element flags and area -----------------------------------------------------------

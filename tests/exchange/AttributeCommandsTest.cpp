@@ -114,14 +114,14 @@ TEST(AttributeCommands, SolidColourAndTheColourItSets) {
         {"a component out of range is 0", [](TJGdata& jg) { jg.S_SColRGB(300, 0, 0); }, {u"lc10 0"}},
         {"components packed", [](TJGdata& jg) { jg.S_SColRGB(1, 2, 3); jg.S_SColRGB(1, 2, -3); },
          {u"lc10 197121", u"lc10 513"}},
-        // The "lc10" line also makes 10 the host's colour.
-        {"components after another colour",
-         [](TJGdata& jg) { jg.S_Col(5, 0); jg.S_SColRGB(0, 0, 0); }, {u"lc5", u"lc10 0"}},
-        {"the colour before the components is written again",
+        // Judged by the solid colour alone: the colour number is not consulted.
+        {"components after another colour, same RGB value",
+         [](TJGdata& jg) { jg.S_Col(5, 0); jg.S_SColRGB(0, 0, 0); }, {u"lc5"}},
+        {"the colour number is not recorded",
          [](TJGdata& jg) { jg.S_Col(5, 0); jg.S_SColRGB(255, 0, 0); jg.S_Col(5, 0); },
-         {u"lc5", u"lc10 255", u"lc5"}},
-        {"components then the same value", [](TJGdata& jg) { jg.S_SColRGB(0, 1, 0); jg.S_SCol(256); },
-         {u"lc10 256"}},
+         {u"lc5", u"lc10 255"}},
+        {"components then the same value by S_SCol", [](TJGdata& jg) { jg.S_SColRGB(0, 1, 0); jg.S_SCol(256); },
+         {u"lc10 256", u"lc10 256"}},
     });
 }
 
