@@ -34,7 +34,13 @@ std::u16string FloatStr(double x);
 // x cut (mode 0), raised from a tenth (mode 1) or rounded half away from zero
 // (any other mode) to `digits` decimal places (1 to 14; otherwise whole units).
 double RoundDec(double x, std::int32_t digits, std::int32_t mode);
+// Both computed with a 64-bit mantissa, rounded after every step, then
+// rounded to a Double: the same result on every compiler and processor.
 double PointDist(double x1, double y1, double x2, double y2);
+// d with halves rounded upward at the tenth decimal place: the whole part of
+// d / 1e-10 + 0.5, times 1e-10, with the same 64-bit steps (the length text
+// of a dimension). A negative d is treated as its magnitude and negated.
+double RoundToTenthNano(double d);
 
 // --- Text -----------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "util/Extended.h"
 
 namespace {
 
@@ -181,20 +182,65 @@ std::u16string FloatStr(double x) {
     return out;
 }
 
+namespace {
+
+// The constants as an extended-precision reader of "0.5", "0.9" and "1e-10"
+// holds them: correctly rounded to 64 bits.
+const extended::Real& Half() {
+    static const extended::Real value = extended::Divide(extended::FromInteger(1), extended::FromInteger(2));
+    return value;
+}
+
+const extended::Real& NineTenths() {
+    static const extended::Real value = extended::Divide(extended::FromInteger(9), extended::FromInteger(10));
+    return value;
+}
+
+const extended::Real& TenthNano() {
+    static const extended::Real value =
+        extended::Divide(extended::FromInteger(1), extended::FromInteger(10'000'000'000ull));
+    return value;
+}
+
+}  // namespace
+
 double RoundDec(double x, std::int32_t digits, std::int32_t mode) {
-    const long double factor = (digits >= 1 && digits <= 14) ? std::pow(10.0L, digits) : 1.0L;
-    long double a = std::fabs(static_cast<long double>(x)) * factor;
-    if (mode == 1) a += 0.9L;
-    else if (mode != 0) a += 0.5L;
-    a = std::trunc(a);
-    const long double r = a / factor;
-    return static_cast<double>(x < 0 ? -r : r);
+    if (!std::isfinite(x)) return x;  // an extended NaN or infinity passes every step unchanged
+    std::uint64_t factor = 1;
+    if (digits >= 1 && digits <= 14) {
+        for (std::int32_t k = 0; k < digits; ++k) factor *= 10;
+    }
+    const extended::Real f = extended::FromInteger(factor);
+    extended::Real a = extended::Multiply(extended::FromDouble(std::fabs(x)), f);
+    if (mode == 1) {
+        a = extended::Add(a, NineTenths());
+    } else if (mode != 0) {
+        a = extended::Add(a, Half());
+    }
+    a = extended::Truncate(a);
+    const double r = extended::ToDouble(extended::Divide(a, f));
+    return x < 0 ? -r : r;
 }
 
 double PointDist(double x1, double y1, double x2, double y2) {
-    const long double dx = static_cast<long double>(x2) - x1;
-    const long double dy = static_cast<long double>(y2) - y1;
-    return static_cast<double>(std::sqrt(dx * dx + dy * dy));
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
+        const double dx = x2 - x1;
+        const double dy = y2 - y1;
+        return std::sqrt(dx * dx + dy * dy);
+    }
+    const extended::Real dx = extended::Subtract(extended::FromDouble(x2), extended::FromDouble(x1));
+    const extended::Real dy = extended::Subtract(extended::FromDouble(y2), extended::FromDouble(y1));
+    const extended::Real sum = extended::Add(extended::Multiply(dx, dx), extended::Multiply(dy, dy));
+    return extended::ToDouble(extended::SquareRoot(sum));
+}
+
+double RoundToTenthNano(double d) {
+    if (!std::isfinite(d)) return d;
+    // trunc(|d| / 1e-10 + 0.5) * 1e-10, each step rounded to 64 bits.
+    extended::Real q = extended::Divide(extended::FromDouble(std::fabs(d)), TenthNano());
+    q = extended::Truncate(extended::Add(q, Half()));
+    const double r = extended::ToDouble(extended::Multiply(q, TenthNano()));
+    return d < 0 ? -r : r;
 }
 
 std::int32_t MakeRGB(std::int32_t r, std::int32_t g, std::int32_t b) {
