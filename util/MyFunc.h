@@ -18,6 +18,7 @@
 // may follow. Anything else gives 0.
 std::int32_t ToInt(const std::u16string& s);
 std::int32_t ToInt(std::u16string_view s);
+std::int32_t ToInt(const char16_t* s);  // a literal, without ambiguity
 // Decimal, a leading "-" for negatives.
 std::u16string IntStr(std::int32_t n);
 
@@ -27,6 +28,7 @@ std::u16string IntStr(std::int32_t n);
 // else, and a value beyond the range of a Double, gives 0.
 double ToFloat(const std::u16string& s);
 double ToFloat(std::u16string_view s);
+double ToFloat(const char16_t* s);  // a literal, without ambiguity
 // At most 15 significant digits; fixed form for decimal exponents -3 to 15,
 // exponent form ("1E-5", "1.5E300") outside; "0", "NAN", "INF".
 std::u16string FloatStr(double x);

@@ -68,6 +68,8 @@ std::int32_t ToInt(std::u16string_view s) {
 
 std::int32_t ToInt(const std::u16string& s) { return ToInt(std::u16string_view(s)); }
 
+std::int32_t ToInt(const char16_t* s) { return s == nullptr ? 0 : ToInt(std::u16string_view(s)); }
+
 std::u16string IntStr(std::int32_t n) {
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
@@ -119,6 +121,8 @@ double ToFloat(std::u16string_view s) {
 }
 
 double ToFloat(const std::u16string& s) { return ToFloat(std::u16string_view(s)); }
+
+double ToFloat(const char16_t* s) { return s == nullptr ? 0.0 : ToFloat(std::u16string_view(s)); }
 
 std::u16string FloatStr(double x) {
     if (std::isnan(x)) return std::signbit(x) ? u"-NAN" : u"NAN";
