@@ -217,7 +217,8 @@ std::string ReferenceFloatStr(double x, char separator) {
             }
         }
         if (k < 0) {
-            kept = "1" + kept.substr(0, 14);
+            kept.assign(15, '0');  // every digit was 9
+            kept[0] = '1';
             ++d.exponent;
         }
     }
