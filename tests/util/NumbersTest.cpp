@@ -245,7 +245,8 @@ std::string ReferenceFloatStr(double x, char separator) {
             out += separator;
             out += kept.substr(1);
         }
-        out += "E" + std::to_string(E - 1);
+        out += 'E';
+        out += std::to_string(E - 1);
     }
     return out;
 }
