@@ -85,26 +85,57 @@ double ToFloat(std::u16string_view s) {
     const std::size_t start = i;
     if (start >= n) return 0.0;
 
-    // Check the grammar and count what there is.
+    // Check the grammar and gather the digits: up to 19 significant ones fit
+    // a 64-bit integer exactly.
+    std::uint64_t mantissa = 0;
+    int significant = 0;    // digits gathered after leading zeros
+    bool cutDigits = false;  // more significant digits than were gathered
+    int scale = 0;          // power of ten the gathered digits are multiplied by
     std::size_t digits = 0;
-    while (i < n && IsDigit(s[i])) ++i, ++digits;
+    const auto gather = [&](char16_t c, bool fraction) {
+        const unsigned d = static_cast<unsigned>(c - u'0');
+        if (significant < 19) {
+            if (significant > 0 || d != 0) ++significant;
+            mantissa = mantissa * 10 + d;
+            if (fraction) --scale;
+        } else {
+            if (d != 0) cutDigits = true;
+            if (!fraction) ++scale;
+        }
+    };
+    while (i < n && IsDigit(s[i])) gather(s[i++], false), ++digits;
     if (i < n && s[i] == u'.') {
         ++i;
-        while (i < n && IsDigit(s[i])) ++i, ++digits;
+        while (i < n && IsDigit(s[i])) gather(s[i++], true), ++digits;
     }
+    int exponent = 0;
     if (i < n && (s[i] == u'e' || s[i] == u'E')) {
         ++i;
-        if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
+        bool exponentNegative = false;
+        if (i < n && (s[i] == u'+' || s[i] == u'-')) exponentNegative = s[i++] == u'-';
         if (i >= n || !IsDigit(s[i])) return 0.0;
-        while (i < n && IsDigit(s[i])) ++i;
+        for (; i < n && IsDigit(s[i]); ++i) {
+            if (exponent < 100000) exponent = exponent * 10 + (s[i] - u'0');
+        }
+        if (exponentNegative) exponent = -exponent;
     }
     if (i != n) return 0.0;
     if (digits == 0) return 0.0;  // ".", ".e5": no digit at all
 
-    // Hand the checked text to the correctly rounded standard reader. A
-    // leading "." or a trailing "." is fine for it in general format, except
-    // that from_chars does not accept a bare trailing exponent-less "5.";
-    // it does, so only the length needs care.
+    // Most fields of a drawing: an exact integer of at most 53 bits and an
+    // exact power of ten make one correctly rounded multiplication or
+    // division.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int power = scale + exponent;
+    if (!cutDigits && mantissa <= (std::uint64_t{1} << 53) && power >= -22 && power <= 22) {
+        double value = static_cast<double>(mantissa);
+        value = power < 0 ? value / kPowers[-power] : value * kPowers[power];
+        return negative ? -value : value;
+    }
+
+    // Everything else goes to the correctly rounded standard reader, which
+    // takes the checked text without its sign as it stands.
     std::array<char, 128> small;
     std::string large;
     char* text = small.data();
@@ -116,7 +147,7 @@ double ToFloat(std::u16string_view s) {
     for (std::size_t k = 0; k < length; ++k) text[k] = static_cast<char>(s[start + k]);
     double value = 0.0;
     const auto result = std::from_chars(text, text + length, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != text + length) return 0.0;
+    if (result.ec != std::errc() || result.ptr != text + length) return 0.0;  // beyond the range of a Double
     return negative ? -value : value;
 }
 

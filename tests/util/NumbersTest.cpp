@@ -372,6 +372,31 @@ TEST(ToFloat, RoundTripsShortestTextsAndReadsWithinOneUlp) {
     }
 }
 
+TEST(ToFloat, ShortFieldsReadCorrectlyRounded) {
+    // Fields of up to 19 digits with and without exponents, as a drawing
+    // holds them: bit for bit what a correctly rounded reader gives.
+    std::mt19937_64 random(99);
+    for (int k = 0; k < 300000; ++k) {
+        std::string text = (random() % 3 == 0) ? "-" : "";
+        const int whole = static_cast<int>(random() % 10);
+        const int fraction = static_cast<int>(random() % 12);
+        for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + random() % 10);
+        if (fraction > 0 || random() % 2) text += '.';
+        for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + random() % 10);
+        if (whole + fraction == 0) text += '0';
+        if (random() % 4 == 0) {
+            text += 'e';
+            text += std::to_string(static_cast<int>(random() % 60) - 30);
+        }
+        const std::string sign = text[0] == '-' ? "-" : "";
+        double expected = 0;
+        const char* first = text.data() + sign.size();
+        std::from_chars(first, text.data() + text.size(), expected);
+        if (!sign.empty()) expected = -expected;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(ToFloat(U16(text))), std::bit_cast<std::uint64_t>(expected)) << text;
+    }
+}
+
 TEST(RoundDec, CutsRaisesAndRoundsInExtendedPrecision) {
     struct Case {
         double x;
