@@ -25,7 +25,8 @@ std::u16string IntStr(std::int32_t n);
 // Accepted: leading spaces (U+0020 only), an optional sign, digits with an
 // optional "." and fraction, an optional exponent ("E"/"e", sign, digits).
 // Nothing may follow; the text must not be empty after the sign. Anything
-// else, and a value beyond the range of a Double, gives 0.
+// else, and a value beyond the range of a Double (either way), gives 0.
+// Correctly rounded.
 double ToFloat(const std::u16string& s);
 double ToFloat(std::u16string_view s);
 double ToFloat(const char16_t* s);  // a literal, without ambiguity
@@ -60,10 +61,14 @@ bool IsHalfWidth(char16_t c);
 // 0 plain unit, 1 high surrogate, 2 low surrogate (first unit of s).
 std::int32_t SurrogateKind(const std::u16string& s);
 std::int32_t SurrogateKind(char16_t c);
-// s and a terminating zero unit; units beyond the buffer are not written.
+// s and a terminating zero unit; units beyond the buffer are not written: a
+// text too long for it is cut so that the zero unit still fits (an empty
+// buffer receives nothing).
 void StrToBuf(std::span<char16_t> buffer, const std::u16string& s);
-// Comma-text splitting; fields.size() is the capacity. Returns the number of
-// fields in s, or -1 when the split cannot complete.
+// Comma-text splitting; fields.size() is the capacity: fields beyond it are
+// counted but not stored, and elements after the last field keep their
+// values. Returns the number of fields in s, or -1 when the split cannot
+// complete (memory exhausted).
 std::int32_t SplitComma(const std::u16string& s, std::vector<std::u16string>& fields);
 
 // --- Paths ------------------------------------------------------------------------
