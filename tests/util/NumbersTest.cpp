@@ -186,15 +186,33 @@ struct Digits {
 };
 
 Digits EighteenDigits(double magnitude) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17).ptr;
+    // The exact expansion (a Double has at most 767 significant digits), then
+    // the 18th digit rounded half to even by hand.
+    char buffer[800];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 780).ptr;
     const std::string text(buffer, end);
     const std::size_t e = text.find('e');
-    Digits d;
+    std::string all;
     for (std::size_t k = 0; k < e; ++k) {
-        if (text[k] != '.') d.digits += text[k];
+        if (text[k] != '.') all += text[k];
     }
+    Digits d;
     d.exponent = std::stoi(text.substr(e + 1)) + 1;
+    d.digits = all.substr(0, 18);
+    const char next = all[18];
+    const bool beyond = all.find_first_not_of('0', 19) != std::string::npos;
+    const bool up = next > '5' || (next == '5' && (beyond || (d.digits[17] - '0') % 2 == 1));
+    if (up) {
+        int k = 17;
+        while (k >= 0 && d.digits[static_cast<std::size_t>(k)] == '9') d.digits[static_cast<std::size_t>(k--)] = '0';
+        if (k < 0) {
+            d.digits[0] = '1';  // 999...9 became 1000...0
+            ++d.exponent;
+        } else {
+            ++d.digits[static_cast<std::size_t>(k)];
+        }
+    }
     return d;
 }
 
@@ -291,6 +309,7 @@ TEST(FloatStr, GeneralFormWithFifteenDigits) {
         {2.2250738585072014e-308, u"2.2250738585072E-308"},
         {0.1 + 0.2, u"0.3"},
         {1.4142135624000001, u"1.4142135624"},
+        {1.000003814697265625, u"1.00000381469727"},  // 1 + 2^-18: a tie at the 18th digit
         {std::numeric_limits<double>::quiet_NaN(), u"NAN"},
         {-std::numeric_limits<double>::quiet_NaN(), u"-NAN"},
         {std::numeric_limits<double>::infinity(), u"INF"},
