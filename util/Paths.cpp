@@ -1,6 +1,5 @@
 // Paths in the host's form: "\" or "/" separate, "C:" is a drive, "\\server\share" a network root and "\\?\" the
 // extended-length prefix. Nothing here touches the file system except RemoveFile.
-#include <new>
 #include <stdexcept>
 #include <string_view>
 
