@@ -27,44 +27,6 @@ bool IsZero(double v) { return std::fabs(v) <= kTol; }
 bool NoRadius(double r) { return r <= kTol; }
 bool NoText(const std::u16string& m) { return StripBlanks(m).empty(); }
 
-// d rounded to ten decimal places, halves upward: trunc(d / 1e-10 + 0.5) * 1e-10
-// taken exactly and stored as the nearest Double. Exact on every build: the
-// binary value's full decimal expansion decides the rounding, so no extended
-// precision is needed. Distances are never negative; a negative d is rounded
-// by its magnitude.
-double RoundToTenthNano(double d) {
-    if (!std::isfinite(d) || d == 0.0) return d;
-    // As many fraction digits as the lowest bit of d needs (2^-k has k of
-    // them), so the text is d's exact value; at least the eleven examined.
-    int exponent = 0;
-    std::frexp(d, &exponent);
-    const int places = std::clamp(53 - exponent, 11, 1074);
-    std::array<char, 1600> buffer{};
-    const auto written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(d), std::chars_format::fixed, places);
-    if (written.ec != std::errc()) return d;
-    std::string text(buffer.data(), written.ptr);
-    const std::size_t point = text.find('.');
-    const bool up = text[point + 11] >= '5';
-    text.resize(point + 11);  // ten decimal places, the rest cut
-    if (up) {
-        // Add one unit in the tenth place, carrying through the digits.
-        std::size_t k = text.size();
-        while (k-- > 0) {
-            if (text[k] == '.') continue;
-            if (text[k] != '9') {
-                ++text[k];
-                break;
-            }
-            text[k] = '0';
-            if (k == 0) text.insert(text.begin(), '1');
-        }
-    }
-    double rounded = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), rounded);
-    return d < 0 ? -rounded : rounded;
-}
-
 // Text command keys by text kind; every other kind is written as "ch".
 constexpr std::array<std::u16string_view, 10> kTextKeys = {u"ch", u"cv", u"cs", u"cr", u"co",
                                                            u"cp", u"ct", u"ck", u"cz", u"c2"};

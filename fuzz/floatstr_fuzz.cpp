@@ -17,9 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (text != u"NAN" && text != u"-NAN" && text != u"INF" && text != u"-INF") std::abort();
         return 0;
     }
-    // Fifteen digits of a value this close to the largest Double lie beyond
-    // it, and such text reads as 0.
-    if (std::fabs(x) > 1.797693134862315e308) return 0;
     const double back = ToFloat(text);
     if (x == 0) {
         if (back != 0 || text != u"0") std::abort();

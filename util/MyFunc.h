@@ -25,7 +25,8 @@ std::u16string IntStr(std::int32_t n);
 // Accepted: leading spaces (U+0020 only), an optional sign, digits with an
 // optional "." and fraction, an optional exponent ("E"/"e", sign, digits).
 // Nothing may follow; the text must not be empty after the sign. Anything
-// else, and a value beyond the range of a Double (either way), gives 0.
+// else gives 0. A value beyond the range of a Double gives the largest Double
+// above the top (with its sign) and 0 below the bottom.
 // Correctly rounded.
 double ToFloat(const std::u16string& s);
 double ToFloat(std::u16string_view s);

@@ -8,6 +8,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <algorithm>
 #include <string>
 
 #include "platform/Platform.h"
@@ -74,6 +76,39 @@ std::u16string IntStr(std::int32_t n) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
     return std::u16string(buffer, result.ptr);
 }
+
+namespace {
+
+// For a checked decimal text without sign whose value lies beyond the range
+// of a Double: whether it is beyond the top (rather than below the bottom).
+bool DecimalMagnitudeAboveOne(std::string_view text) {
+    std::int64_t position = 0;  // decimal exponent of the first significant digit, plus one
+    bool seenPoint = false, seenDigit = false;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            seenPoint = true;
+        } else if (!seenDigit && c == '0') {
+            if (seenPoint) --position;
+        } else if (!seenDigit) {
+            seenDigit = true;
+            if (!seenPoint) ++position;
+        } else if (!seenPoint) {
+            ++position;
+        }
+    }
+    std::int64_t exponent = 0;
+    bool negativeExponent = false;
+    if (i < text.size()) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
+        for (; i < text.size(); ++i) exponent = std::min<std::int64_t>(exponent * 10 + (text[i] - '0'), 1000000000);
+    }
+    return position + (negativeExponent ? -exponent : exponent) > 0;
+}
+
+}  // namespace
 
 double ToFloat(std::u16string_view s) {
     std::size_t i = 0;
@@ -146,7 +181,14 @@ double ToFloat(std::u16string_view s) {
     for (std::size_t k = 0; k < length; ++k) text[k] = static_cast<char>(s[start + k]);
     double value = 0.0;
     const auto result = std::from_chars(text, text + length, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != text + length) return 0.0;  // beyond the range of a Double
+    if (result.ec == std::errc::result_out_of_range) {
+        // Beyond the range of a Double: a tiny value is 0, a huge one the
+        // largest Double, so that the 15-digit text of a value near the top
+        // of the range (written as slightly above it) reads back close by.
+        value = DecimalMagnitudeAboveOne(std::string_view(text, length)) ? std::numeric_limits<double>::max() : 0.0;
+    } else if (result.ec != std::errc() || result.ptr != text + length) {
+        return 0.0;
+    }
     return negative ? -value : value;
 }
 
