@@ -1,6 +1,69 @@
-// Filling the visible page from the layer-name lines of an environment file.
+// Filling the visible page from the layer-name lines of an environment file:
+//   "LAYNAM_" group-digit [anything] "=" group-name "," layer-name-0 ... "," layer-name-F
+// in comma-text form. Other lines are left alone.
+#include <stdexcept>
+#include <vector>
+
 #include "app/Form1.h"
+#include "platform/Platform.h"
+#include "util/MyFunc.h"
 
-void TForm1::Button4Click() {}
+namespace {
 
-void TForm1::LoadJwfNames() {}
+constexpr std::size_t kMaxLineUnits = 4096;
+
+int HexDigitValue(const std::u16string& d) {
+    if (d.size() != 1) return -1;
+    const char16_t c = d[0];
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+void TForm1::Button4Click() {
+    std::u16string start = JFile;
+    if (start.empty() || !FileThere(start)) start = ExeDir;
+    OpenDialog1.InitialDir = DirOfPath(start);
+    OpenDialog1.FileName = NameOfPath(start);
+    if (!host_.ExecuteOpenDialog(OpenDialog1)) return;
+
+    const std::u16string chosen = OpenDialog1.FileName;
+    try {
+        if (ExtOfPath(chosen) != u".jwf") return;
+    } catch (const std::invalid_argument&) {
+        return;  // no such file could have been chosen
+    }
+    JFile = chosen;
+    MemoT.Lines.clear();
+
+    const auto decoded = platform::ReadTextFile(chosen);
+    if (!decoded) return;
+    for (const std::u16string_view line : platform::SplitLines(decoded->text)) {
+        MemoT.Lines.emplace_back(line.substr(0, kMaxLineUnits));
+    }
+    LoadJwfNames();
+}
+
+void TForm1::LoadJwfNames() {
+    for (std::int32_t r = 0; r < 16; ++r) StringGrid1.SetCell(1, r, u"");
+    for (std::int32_t r = 0; r < 256; ++r) StringGrid2.SetCell(1, r, u"");
+
+    static const std::u16string kPrefix = u"LAYNAM_";
+    std::vector<std::u16string> slots(256);
+    for (const std::u16string& s : MemoT.Lines) {
+        if (s.compare(0, kPrefix.size(), kPrefix) != 0) continue;
+        const std::u16string d = UpperStr(CharAt(s, 7));
+        const std::u16string t = CopyFrom(s, 8);
+        const std::int32_t q = PosIn(u"=", t);
+        if (q < 0) continue;
+        const int g = HexDigitValue(d);
+        if (g < 0) continue;
+        const std::u16string v = CopyFrom(t, q + 1);
+        for (auto& slot : slots) slot.clear();
+        SplitComma(v, slots);
+        StringGrid1.SetCell(1, g, slots[0]);
+        for (int j = 0; j < 16; ++j) StringGrid2.SetCell(1, g * 16 + j, slots[static_cast<std::size_t>(j + 1)]);
+    }
+}

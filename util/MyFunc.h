@@ -18,15 +18,19 @@
 // may follow. Anything else gives 0.
 std::int32_t ToInt(const std::u16string& s);
 std::int32_t ToInt(std::u16string_view s);
+std::int32_t ToInt(const char16_t* s);  // a literal, without ambiguity
 // Decimal, a leading "-" for negatives.
 std::u16string IntStr(std::int32_t n);
 
 // Accepted: leading spaces (U+0020 only), an optional sign, digits with an
 // optional "." and fraction, an optional exponent ("E"/"e", sign, digits).
 // Nothing may follow; the text must not be empty after the sign. Anything
-// else, and a value beyond the range of a Double, gives 0.
+// else gives 0. A value beyond the range of a Double gives the largest Double
+// above the top (with its sign) and 0 below the bottom.
+// Correctly rounded.
 double ToFloat(const std::u16string& s);
 double ToFloat(std::u16string_view s);
+double ToFloat(const char16_t* s);  // a literal, without ambiguity
 // At most 15 significant digits; fixed form for decimal exponents -3 to 15,
 // exponent form ("1E-5", "1.5E300") outside; "0", "NAN", "INF".
 std::u16string FloatStr(double x);
@@ -34,7 +38,13 @@ std::u16string FloatStr(double x);
 // x cut (mode 0), raised from a tenth (mode 1) or rounded half away from zero
 // (any other mode) to `digits` decimal places (1 to 14; otherwise whole units).
 double RoundDec(double x, std::int32_t digits, std::int32_t mode);
+// Both computed with a 64-bit mantissa, rounded after every step, then
+// rounded to a Double: the same result on every compiler and processor.
 double PointDist(double x1, double y1, double x2, double y2);
+// d with halves rounded upward at the tenth decimal place: the whole part of
+// d / 1e-10 + 0.5, times 1e-10, with the same 64-bit steps (the length text
+// of a dimension). A negative d is treated as its magnitude and negated.
+double RoundToTenthNano(double d);
 
 // --- Text -----------------------------------------------------------------------
 
@@ -52,10 +62,14 @@ bool IsHalfWidth(char16_t c);
 // 0 plain unit, 1 high surrogate, 2 low surrogate (first unit of s).
 std::int32_t SurrogateKind(const std::u16string& s);
 std::int32_t SurrogateKind(char16_t c);
-// s and a terminating zero unit; units beyond the buffer are not written.
+// s and a terminating zero unit; units beyond the buffer are not written: a
+// text too long for it is cut so that the zero unit still fits (an empty
+// buffer receives nothing).
 void StrToBuf(std::span<char16_t> buffer, const std::u16string& s);
-// Comma-text splitting; fields.size() is the capacity. Returns the number of
-// fields in s, or -1 when the split cannot complete.
+// Comma-text splitting; fields.size() is the capacity: fields beyond it are
+// counted but not stored, and elements after the last field keep their
+// values. Returns the number of fields in s, or -1 when the split cannot
+// complete (memory exhausted).
 std::int32_t SplitComma(const std::u16string& s, std::vector<std::u16string>& fields);
 
 // --- Paths ------------------------------------------------------------------------

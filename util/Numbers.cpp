@@ -8,10 +8,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstring>
+#include <limits>
+#include <algorithm>
 #include <string>
 
 #include "platform/Platform.h"
+#include "util/Extended.h"
 
 namespace {
 
@@ -67,11 +69,46 @@ std::int32_t ToInt(std::u16string_view s) {
 
 std::int32_t ToInt(const std::u16string& s) { return ToInt(std::u16string_view(s)); }
 
+std::int32_t ToInt(const char16_t* s) { return s == nullptr ? 0 : ToInt(std::u16string_view(s)); }
+
 std::u16string IntStr(std::int32_t n) {
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
     return std::u16string(buffer, result.ptr);
 }
+
+namespace {
+
+// For a checked decimal text without sign whose value lies beyond the range
+// of a Double: whether it is beyond the top (rather than below the bottom).
+bool DecimalMagnitudeAboveOne(std::string_view text) {
+    std::int64_t position = 0;  // decimal exponent of the first significant digit, plus one
+    bool seenPoint = false, seenDigit = false;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            seenPoint = true;
+        } else if (!seenDigit && c == '0') {
+            if (seenPoint) --position;
+        } else if (!seenDigit) {
+            seenDigit = true;
+            if (!seenPoint) ++position;
+        } else if (!seenPoint) {
+            ++position;
+        }
+    }
+    std::int64_t exponent = 0;
+    bool negativeExponent = false;
+    if (i < text.size()) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
+        for (; i < text.size(); ++i) exponent = std::min<std::int64_t>(exponent * 10 + (text[i] - '0'), 1000000000);
+    }
+    return position + (negativeExponent ? -exponent : exponent) > 0;
+}
+
+}  // namespace
 
 double ToFloat(std::u16string_view s) {
     std::size_t i = 0;
@@ -82,26 +119,57 @@ double ToFloat(std::u16string_view s) {
     const std::size_t start = i;
     if (start >= n) return 0.0;
 
-    // Check the grammar and count what there is.
+    // Check the grammar and gather the digits: up to 19 significant ones fit
+    // a 64-bit integer exactly.
+    std::uint64_t mantissa = 0;
+    int significant = 0;    // digits gathered after leading zeros
+    bool cutDigits = false;  // more significant digits than were gathered
+    int scale = 0;          // power of ten the gathered digits are multiplied by
     std::size_t digits = 0;
-    while (i < n && IsDigit(s[i])) ++i, ++digits;
+    const auto gather = [&](char16_t c, bool fraction) {
+        const unsigned d = static_cast<unsigned>(c - u'0');
+        if (significant < 19) {
+            if (significant > 0 || d != 0) ++significant;
+            mantissa = mantissa * 10 + d;
+            if (fraction) --scale;
+        } else {
+            if (d != 0) cutDigits = true;
+            if (!fraction) ++scale;
+        }
+    };
+    while (i < n && IsDigit(s[i])) gather(s[i++], false), ++digits;
     if (i < n && s[i] == u'.') {
         ++i;
-        while (i < n && IsDigit(s[i])) ++i, ++digits;
+        while (i < n && IsDigit(s[i])) gather(s[i++], true), ++digits;
     }
+    int exponent = 0;
     if (i < n && (s[i] == u'e' || s[i] == u'E')) {
         ++i;
-        if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
+        bool exponentNegative = false;
+        if (i < n && (s[i] == u'+' || s[i] == u'-')) exponentNegative = s[i++] == u'-';
         if (i >= n || !IsDigit(s[i])) return 0.0;
-        while (i < n && IsDigit(s[i])) ++i;
+        for (; i < n && IsDigit(s[i]); ++i) {
+            if (exponent < 100000) exponent = exponent * 10 + (s[i] - u'0');
+        }
+        if (exponentNegative) exponent = -exponent;
     }
     if (i != n) return 0.0;
     if (digits == 0) return 0.0;  // ".", ".e5": no digit at all
 
-    // Hand the checked text to the correctly rounded standard reader. A
-    // leading "." or a trailing "." is fine for it in general format, except
-    // that from_chars does not accept a bare trailing exponent-less "5.";
-    // it does, so only the length needs care.
+    // Most fields of a drawing: an exact integer of at most 53 bits and an
+    // exact power of ten make one correctly rounded multiplication or
+    // division.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int power = scale + exponent;
+    if (!cutDigits && mantissa <= (std::uint64_t{1} << 53) && power >= -22 && power <= 22) {
+        double value = static_cast<double>(mantissa);
+        value = power < 0 ? value / kPowers[-power] : value * kPowers[power];
+        return negative ? -value : value;
+    }
+
+    // Everything else goes to the correctly rounded standard reader, which
+    // takes the checked text without its sign as it stands.
     std::array<char, 128> small;
     std::string large;
     char* text = small.data();
@@ -113,11 +181,20 @@ double ToFloat(std::u16string_view s) {
     for (std::size_t k = 0; k < length; ++k) text[k] = static_cast<char>(s[start + k]);
     double value = 0.0;
     const auto result = std::from_chars(text, text + length, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != text + length) return 0.0;
+    if (result.ec == std::errc::result_out_of_range) {
+        // Beyond the range of a Double: a tiny value is 0, a huge one the
+        // largest Double, so that the 15-digit text of a value near the top
+        // of the range (written as slightly above it) reads back close by.
+        value = DecimalMagnitudeAboveOne(std::string_view(text, length)) ? std::numeric_limits<double>::max() : 0.0;
+    } else if (result.ec != std::errc() || result.ptr != text + length) {
+        return 0.0;
+    }
     return negative ? -value : value;
 }
 
 double ToFloat(const std::u16string& s) { return ToFloat(std::u16string_view(s)); }
+
+double ToFloat(const char16_t* s) { return s == nullptr ? 0.0 : ToFloat(std::u16string_view(s)); }
 
 std::u16string FloatStr(double x) {
     if (std::isnan(x)) return std::signbit(x) ? u"-NAN" : u"NAN";
@@ -181,20 +258,65 @@ std::u16string FloatStr(double x) {
     return out;
 }
 
+namespace {
+
+// The constants as an extended-precision reader of "0.5", "0.9" and "1e-10"
+// holds them: correctly rounded to 64 bits.
+const extended::Real& Half() {
+    static const extended::Real value = extended::Divide(extended::FromInteger(1), extended::FromInteger(2));
+    return value;
+}
+
+const extended::Real& NineTenths() {
+    static const extended::Real value = extended::Divide(extended::FromInteger(9), extended::FromInteger(10));
+    return value;
+}
+
+const extended::Real& TenthNano() {
+    static const extended::Real value =
+        extended::Divide(extended::FromInteger(1), extended::FromInteger(10'000'000'000ull));
+    return value;
+}
+
+}  // namespace
+
 double RoundDec(double x, std::int32_t digits, std::int32_t mode) {
-    const long double factor = (digits >= 1 && digits <= 14) ? std::pow(10.0L, digits) : 1.0L;
-    long double a = std::fabs(static_cast<long double>(x)) * factor;
-    if (mode == 1) a += 0.9L;
-    else if (mode != 0) a += 0.5L;
-    a = std::trunc(a);
-    const long double r = a / factor;
-    return static_cast<double>(x < 0 ? -r : r);
+    if (!std::isfinite(x)) return x;  // an extended NaN or infinity passes every step unchanged
+    std::uint64_t factor = 1;
+    if (digits >= 1 && digits <= 14) {
+        for (std::int32_t k = 0; k < digits; ++k) factor *= 10;
+    }
+    const extended::Real f = extended::FromInteger(factor);
+    extended::Real a = extended::Multiply(extended::FromDouble(std::fabs(x)), f);
+    if (mode == 1) {
+        a = extended::Add(a, NineTenths());
+    } else if (mode != 0) {
+        a = extended::Add(a, Half());
+    }
+    a = extended::Truncate(a);
+    const double r = extended::ToDouble(extended::Divide(a, f));
+    return x < 0 ? -r : r;
 }
 
 double PointDist(double x1, double y1, double x2, double y2) {
-    const long double dx = static_cast<long double>(x2) - x1;
-    const long double dy = static_cast<long double>(y2) - y1;
-    return static_cast<double>(std::sqrt(dx * dx + dy * dy));
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
+        const double dx = x2 - x1;
+        const double dy = y2 - y1;
+        return std::sqrt(dx * dx + dy * dy);
+    }
+    const extended::Real dx = extended::Subtract(extended::FromDouble(x2), extended::FromDouble(x1));
+    const extended::Real dy = extended::Subtract(extended::FromDouble(y2), extended::FromDouble(y1));
+    const extended::Real sum = extended::Add(extended::Multiply(dx, dx), extended::Multiply(dy, dy));
+    return extended::ToDouble(extended::SquareRoot(sum));
+}
+
+double RoundToTenthNano(double d) {
+    if (!std::isfinite(d)) return d;
+    // trunc(|d| / 1e-10 + 0.5) * 1e-10, each step rounded to 64 bits.
+    extended::Real q = extended::Divide(extended::FromDouble(std::fabs(d)), TenthNano());
+    q = extended::Truncate(extended::Add(q, Half()));
+    const double r = extended::ToDouble(extended::Multiply(q, TenthNano()));
+    return d < 0 ? -r : r;
 }
 
 std::int32_t MakeRGB(std::int32_t r, std::int32_t g, std::int32_t b) {

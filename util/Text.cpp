@@ -2,6 +2,8 @@
 #include "util/MyFunc.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
 #include "platform/Platform.h"
 
@@ -70,3 +72,61 @@ void StrToBuf(std::span<char16_t> buffer, const std::u16string& s) {
 bool FileThere(const std::u16string& s) { return !s.empty() && platform::FileExists(s); }
 
 bool EscPressed() { return platform::EscapeKeyDown(); }
+
+// Comma text, as the host's lists are written:
+//   blanks (U+0001..U+0020) before the first field are skipped;
+//   "quoted" fields run to the next lone quote ("" stands for one quote),
+//   or to the end of the text when none follows;
+//   plain fields run to a comma, a blank or the end;
+//   after a field blanks are skipped, then one comma and the blanks after it;
+//   a comma as the very last character adds an empty field.
+// Fields beyond the capacity of `fields` are counted but not stored.
+std::int32_t SplitComma(const std::u16string& s, std::vector<std::u16string>& fields) {
+    const auto isBlank = [](char16_t c) { return c >= 0x0001 && c <= 0x0020; };
+    const std::size_t n = s.size();
+    const std::size_t capacity = fields.size();
+    std::size_t i = 0;
+    std::int32_t count = 0;
+    try {
+        while (i < n && isBlank(s[i])) ++i;
+        while (i < n) {
+            const bool stored = static_cast<std::size_t>(count) < capacity;
+            if (s[i] == u'"') {
+                std::u16string field;
+                ++i;
+                while (i < n) {
+                    if (s[i] == u'"') {
+                        if (i + 1 < n && s[i + 1] == u'"') {
+                            if (stored) field += u'"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;  // the closing quote
+                        break;
+                    }
+                    if (stored) field += s[i];
+                    ++i;
+                }
+                if (stored) fields[static_cast<std::size_t>(count)] = std::move(field);
+            } else {
+                const std::size_t start = i;
+                while (i < n && s[i] != u',' && !isBlank(s[i])) ++i;
+                if (stored) fields[static_cast<std::size_t>(count)].assign(s, start, i - start);
+            }
+            ++count;
+            while (i < n && isBlank(s[i])) ++i;
+            if (i < n && s[i] == u',') {
+                if (i + 1 == n) {
+                    if (static_cast<std::size_t>(count) < capacity) fields[static_cast<std::size_t>(count)].clear();
+                    ++count;
+                    break;
+                }
+                ++i;
+                while (i < n && isBlank(s[i])) ++i;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    return count;
+}

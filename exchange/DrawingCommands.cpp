@@ -1,0 +1,189 @@
+// Drawing commands: one line per element (a dimension three, a polyline a
+// bracketed group), written after the attribute commands that apply to it.
+// Degenerate input never reaches the host: a rejected call writes nothing.
+// The commands neither read nor change the writer state.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "exchange/CommandLine.h"
+#include "exchange/RazOdira.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+constexpr double kTol = 1e-10;  // drawing units
+
+bool Coincide(double x1, double y1, double x2, double y2) {
+    return std::fabs(x1 - x2) < kTol && std::fabs(y1 - y2) < kTol;
+}
+bool IsZero(double v) { return std::fabs(v) <= kTol; }
+// Signed: a negative radius is as missing as a zero one.
+bool NoRadius(double r) { return r <= kTol; }
+bool NoText(const std::u16string& m) { return StripBlanks(m).empty(); }
+
+// Text command keys by text kind; every other kind is written as "ch".
+constexpr std::array<std::u16string_view, 10> kTextKeys = {u"ch", u"cv", u"cs", u"cr", u"co",
+                                                           u"cp", u"ct", u"ck", u"cz", u"c2"};
+
+std::u16string_view TextKey(std::int32_t no) {
+    return no >= 0 && no < static_cast<std::int32_t>(kTextKeys.size()) ? kTextKeys[static_cast<std::size_t>(no)]
+                                                                        : kTextKeys[0];
+}
+
+// Circular solids differ only by keyword and the codes the host accepts.
+struct CircularSolidKind {
+    std::u16string_view key;
+    std::span<const std::int32_t> codes;
+};
+constexpr std::int32_t kSolidCCodes[] = {0, 5, 100, -1};
+constexpr std::int32_t kSolidDCodes[] = {0, 100};
+constexpr CircularSolidKind kSolidC{u"sc", kSolidCCodes};
+constexpr CircularSolidKind kSolidD{u"se", kSolidDCodes};
+
+// "sc x y r h ka sa da cod"
+void CircularSolid(TJGdata& jg, const CircularSolidKind& kind, double x, double y, double r, double h, double ka,
+                   double sa, double da, std::int32_t cod) {
+    if (NoRadius(r) || IsZero(h)) return;
+    if (std::find(kind.codes.begin(), kind.codes.end(), cod) == kind.codes.end()) return;
+    CommandLine(kind.key).Real(x).Real(y).Real(r).Real(h).Real(ka).Real(sa).Real(da).Int(cod).SendTo(jg);
+}
+
+// "so x y r h ka sa da ri": the inner radius lies strictly inside the outer.
+void RingSolid(TJGdata& jg, std::u16string_view key, double x, double y, double r, double h, double ka, double sa,
+               double da, double ri) {
+    if (NoRadius(r) || NoRadius(ri) || ri >= r - kTol || IsZero(h)) return;
+    CommandLine(key).Real(x).Real(y).Real(r).Real(h).Real(ka).Real(sa).Real(da).Real(ri).SendTo(jg);
+}
+
+}  // namespace
+
+// --- Lines and polylines ------------------------------------------------------------------
+
+// "x1 y1 x2 y2"
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+    if (Coincide(x1, y1, x2, y2)) return;
+    CommandLine(u"").Real(x1).Real(y1).Real(x2).Real(y2).SendTo(*this);
+}
+
+// "pl"
+void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+
+// "#"
+void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+
+// Collects one segment; the list grows by exactly one entry.
+void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+    t_PLine.resize(static_cast<std::size_t>(std::max(t_PLineN, 0)));
+    t_PLine.push_back(TJwwPLine{px1, py1, px2, py2});
+    t_PLineN = static_cast<std::int32_t>(t_PLine.size());
+}
+
+// One segment as a bare line; more as "pl", their lines, "#". Kept for a
+// second call.
+void TJGdata::S_PLine() {
+    const auto n = std::min(static_cast<std::size_t>(std::max(t_PLineN, 0)), t_PLine.size());
+    if (n == 0) return;
+    if (n == 1) {
+        S_Line(t_PLine[0].x1, t_PLine[0].y1, t_PLine[0].x2, t_PLine[0].y2);
+        return;
+    }
+    S_PLineStart();
+    for (std::size_t i = 0; i < n; ++i) S_Line(t_PLine[i].x1, t_PLine[i].y1, t_PLine[i].x2, t_PLine[i].y2);
+    S_PLineEnd();
+}
+
+void TJGdata::S_PLineReset() {
+    t_PLineN = 0;
+    std::vector<TJwwPLine>().swap(t_PLine);
+}
+
+// --- Points, marks, circles, arcs ------------------------------------------------------------
+
+// "pt x y"
+void TJGdata::S_Ten(double x, double y) { CommandLine(u"pt").Real(x).Real(y).SendTo(*this); }
+
+// "pt x y bai ang cod": an unknown code becomes -3, a zero factor 1.
+void TJGdata::S_Mark(double x, double y, double bai, double ang, std::int32_t cod) {
+    if (cod < -7 || cod > 11) cod = -3;
+    if (IsZero(bai)) bai = 1.0;
+    CommandLine(u"pt").Real(x).Real(y).Real(bai).Real(ang).Int(cod).SendTo(*this);
+}
+
+// "ci x y r"
+void TJGdata::S_Circle(double x, double y, double r) {
+    if (NoRadius(r)) return;
+    CommandLine(u"ci").Real(x).Real(y).Real(r).SendTo(*this);
+}
+
+// "ci x y r sa ea h ka"
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+    if (NoRadius(r) || IsZero(h)) return;
+    CommandLine(u"ci").Real(x).Real(y).Real(r).Real(sa).Real(ea).Real(h).Real(ka).SendTo(*this);
+}
+
+// --- Texts and dimensions ----------------------------------------------------------------------
+
+// "ch x1 y1 x2 y2 \"text"
+void TJGdata::S_Text(std::int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m) {
+    if ((IsZero(x2) && IsZero(y2)) || NoText(m)) return;
+    CommandLine(TextKey(no)).Real(x1).Real(y1).Real(x2).Real(y2).Quoted(m).SendTo(*this);
+}
+
+// "msg", "lx1 ly1 lx2 ly2", "cs tx1 ty1 tx2 ty2 \"text"; a blank text becomes
+// the line's length rounded to ten decimal places.
+void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2, double ty2,
+                    const std::u16string& m) {
+    if (Coincide(lx1, ly1, lx2, ly2) || (IsZero(tx2) && IsZero(ty2))) return;
+    const std::u16string text = NoText(m) ? FloatStr(RoundToTenthNano(PointDist(lx1, ly1, lx2, ly2))) : m;
+    SendMem(u"msg");
+    S_Line(lx1, ly1, lx2, ly2);
+    CommandLine(u"cs").Real(tx1).Real(ty1).Real(tx2).Real(ty2).Quoted(text).SendTo(*this);
+}
+
+// --- Solids ------------------------------------------------------------------------------------------
+
+// "sl x1 y1 x2 y2"
+void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+    if (Coincide(x1, y1, x2, y2)) return;
+    CommandLine(u"sl").Real(x1).Real(y1).Real(x2).Real(y2).SendTo(*this);
+}
+
+// "sl x1 y1 x2 y2 x3 y3"; corners on one straight line are written.
+void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+    if (Coincide(x1, y1, x2, y2) || Coincide(x1, y1, x3, y3) || Coincide(x2, y2, x3, y3)) return;
+    CommandLine(u"sl").Real(x1).Real(y1).Real(x2).Real(y2).Real(x3).Real(y3).SendTo(*this);
+}
+
+// "sl x1 y1 x2 y2 x3 y3 x4 y4"; two coinciding neighbours leave a triangle,
+// coinciding opposite corners leave nothing. The first test that holds decides.
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) {
+    if (Coincide(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
+    if (Coincide(x3, y3, x1, y1)) return;
+    if (Coincide(x4, y4, x1, y1)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+    if (Coincide(x3, y3, x2, y2)) return S_Solid3(x1, y1, x2, y2, x4, y4);
+    if (Coincide(x4, y4, x2, y2)) return;
+    if (Coincide(x4, y4, x3, y3)) return S_Solid3(x1, y1, x2, y2, x3, y3);
+    CommandLine(u"sl").Real(x1).Real(y1).Real(x2).Real(y2).Real(x3).Real(y3).Real(x4).Real(y4).SendTo(*this);
+}
+
+void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, std::int32_t cod) {
+    CircularSolid(*this, kSolidC, x, y, r, h, ka, sa, da, cod);
+}
+
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, std::int32_t cod) {
+    CircularSolid(*this, kSolidD, x, y, r, h, ka, sa, da, cod);
+}
+
+void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri) {
+    RingSolid(*this, u"so", x, y, r, h, ka, sa, da, ri);
+}
+
+void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri) {
+    RingSolid(*this, u"sg", x, y, r, h, ka, sa, da, ri);
+}
