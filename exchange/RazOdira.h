@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "exchange/EntRecords.h"
+#include "exchange/LineTokenizer.h"
 
 class TJGdata {
 public:
@@ -143,6 +144,7 @@ public:
 
 private:
     friend struct TJGdataTestAccess;  // tests read the writer state
+    friend struct TRecordReader;      // the record handlers of the reader (exchange/RecordReader.h)
 
     // --- Writer state; the reader's running attribute state while loading ------------------
     // A flag is true while no value of its kind has been taken: in reading the
@@ -253,6 +255,7 @@ private:
                  std::int32_t col, std::int32_t ltp, std::int32_t wid);
 
     // Reader state and helpers (Loading.cpp, HeaderRecords.cpp, EntityRecords.cpp).
+    TLineFields r_Fields;  // the fields of the line being read; storage reused line to line
     // Writer helpers (CommandBuffer.cpp ... ElementBuilders.cpp).
 };
 
