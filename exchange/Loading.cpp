@@ -8,6 +8,8 @@
 // "lg"/"ly", "cn$" before "cn"; "hhp" does not begin with "hp". Keywords are
 // compared exactly, case included. A line of four fields that no earlier row
 // took is a line of four numbers, whatever f0 holds; anything else is ignored.
+#include <array>
+#include <iterator>
 #include <span>
 
 #include "exchange/RazOdira.h"
@@ -112,6 +114,50 @@ constexpr TRow kRows[] = {
     /* 43 */ {AnyF0(), AnyN(), &R::Ignore},
 };
 
+constexpr std::size_t kRowCount = std::size(kRows);
+
+// The rows a line can reach, by the first character of f0: every keyword is
+// ASCII, so a row with a keyword can only hold when f0 begins with the
+// keyword's first letter. The rows keep their order; this only spares the
+// rows that cannot hold, so the table above alone decides.
+class TRowIndex {
+public:
+    constexpr TRowIndex() {
+        for (std::size_t c = 0; c <= 128; ++c) {
+            std::size_t n = 0;
+            for (std::size_t r = 0; r < kRowCount; ++r)
+                if (MayHold(kRows[r].f0, c)) rows_[c][n++] = static_cast<unsigned char>(r);
+            counts_[c] = n;
+        }
+    }
+    // Candidate rows for f0 (never empty when dispatched).
+    std::span<const unsigned char> For(std::u16string_view f0) const {
+        const std::size_t c = f0.empty() || f0[0] >= 128 ? 128 : f0[0];
+        return {rows_[c].data(), counts_[c]};
+    }
+
+private:
+    // Slot 128 stands for every character outside ASCII.
+    static constexpr bool MayHold(const TKeyword& k, std::size_t c) {
+        switch (k.match) {
+            case TKeyword::Any:
+            case TKeyword::Contains: return true;
+            case TKeyword::Is:
+            case TKeyword::BeginsWith: return c < 128 && k.word[0] == c;
+            case TKeyword::IsOneOf:
+                for (const std::u16string_view w : k.words)
+                    if (c < 128 && w[0] == c) return true;
+                return false;
+        }
+        return true;
+    }
+
+    std::array<std::array<unsigned char, kRowCount>, 129> rows_{};
+    std::array<std::size_t, 129> counts_{};
+};
+
+constexpr TRowIndex kRowIndex;
+
 }  // namespace
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
@@ -129,7 +175,8 @@ void TJGdata::ParseTempLine(std::u16string_view s) {
     if (r_Fields.Blank()) return;
     const std::u16string_view f0 = r_Fields[0];
     const std::int32_t count = r_Fields.N();
-    for (const TRow& row : kRows) {
+    for (const unsigned char r : kRowIndex.For(f0)) {
+        const TRow& row = kRows[r];
         if (row.f0.Holds(f0) && row.count.Holds(count)) {
             row.handler(*this, r_Fields);
             return;
