@@ -13,6 +13,11 @@ void TLineFields::Split(std::u16string_view line) {
     bool separators = true;
 
     for (const char16_t c : line) {
+        // Most units are none of the few that need a decision.
+        if (c > u' ' && c != u'"' && c != u'=') {
+            *out++ = c;
+            continue;
+        }
         if (separators) {
             if (c == u' ' || c == u'\t') {
                 if (out != fieldStart) {

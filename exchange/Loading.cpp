@@ -166,7 +166,20 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     const auto decoded = platform::ReadTextFile(fn);
     if (!decoded) return false;
     MojiCode = decoded->encoding == platform::TextEncoding::Utf8Bom;
-    for (const std::u16string_view line : platform::SplitLines(decoded->text)) ParseTempLine(line);
+    // The line rules of platform::SplitLines (CR LF, LF or CR; no empty line
+    // after a final break; a NUL ends the text), walked in place: a table of
+    // every line of a large file would cost more than reading it.
+    std::u16string_view text = decoded->text;
+    if (const std::size_t nul = text.find(u'\0'); nul != std::u16string_view::npos) text = text.substr(0, nul);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c != u'\r' && c != u'\n') continue;
+        ParseTempLine(text.substr(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) ParseTempLine(text.substr(start));
     return false;
 }
 
