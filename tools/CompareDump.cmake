@@ -1,9 +1,19 @@
-# Runs "razodira dump INPUT" and compares its output with EXPECTED.
+# Runs "razodira dump INPUT" and checks its output: equal to the file
+# EXPECTED, or holding the text EXPECTED_TEXT.
 execute_process(COMMAND ${TOOL} dump ${INPUT} OUTPUT_FILE ${OUTPUT} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "razodira dump failed with ${status}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT} ${EXPECTED} RESULT_VARIABLE differ)
-if(NOT differ EQUAL 0)
-  message(FATAL_ERROR "dump of ${INPUT} differs from ${EXPECTED}; see ${OUTPUT}")
+if(DEFINED EXPECTED)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT} ${EXPECTED} RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "dump of ${INPUT} differs from ${EXPECTED}; see ${OUTPUT}")
+  endif()
+endif()
+if(DEFINED EXPECTED_TEXT)
+  file(READ ${OUTPUT} dump)
+  string(FIND "${dump}" "${EXPECTED_TEXT}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "dump of ${INPUT} lacks ${EXPECTED_TEXT}; see ${OUTPUT}")
+  endif()
 endif()
