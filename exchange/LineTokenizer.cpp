@@ -1,10 +1,20 @@
 // The line tokenizer; its grammar is told in LineTokenizer.h.
 #include "exchange/LineTokenizer.h"
 
+#include <array>
+
 namespace {
 
-// Units that need a decision; all others are simply kept.
-bool Ordinary(char16_t c) { return c > u' ' && c != u'"' && c != u'='; }
+// Units that need no decision and are simply kept: all but the controls,
+// the blank, the double quote and the equals sign. A table, because digits,
+// signs and points, the bulk of a file, lie among those few.
+constexpr auto kOrdinaryAscii = [] {
+    std::array<bool, 128> table{};
+    for (std::size_t c = 0; c < 128; ++c) table[c] = c > u' ' && c != u'"' && c != u'=';
+    return table;
+}();
+
+bool Ordinary(char16_t c) { return c >= 128 || kOrdinaryAscii[c]; }
 
 }  // namespace
 

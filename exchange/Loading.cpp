@@ -174,7 +174,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c != u'\r' && c != u'\n') continue;
+        if (c > u'\r' || (c != u'\r' && c != u'\n')) continue;  // one compare for nearly every unit
         ParseTempLine(text.substr(start, i - start));
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
         start = i + 1;
