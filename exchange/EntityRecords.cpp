@@ -86,7 +86,8 @@ void TRecordReader::FillText(const TJGdata& jg, TJwwEntText& t, std::int32_t no,
 
 void TRecordReader::Text(TJGdata& jg, const Fields& f) {
     std::int32_t no = 0;
-    while (kTextKeywords[no] != f[0]) ++no;  // the dispatch matched one of them
+    while (no < 10 && kTextKeywords[no] != f[0]) ++no;
+    if (no == 10) return;  // no text keyword: the dispatch never sends one
     if (jg.w_DimFl && no == 2) {
         // "cs" after "msg": the dimension takes the line waiting in EntSunLine.
         TJwwEntDim& d = jg.AddEntity(kEntDim, jg.EntDim, jg.EntDimN);

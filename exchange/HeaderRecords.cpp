@@ -16,7 +16,9 @@ namespace {
 using Fields = TLineFields;
 
 // f0 without its first p characters.
-std::u16string_view From(std::u16string_view f0, std::size_t p) { return p < f0.size() ? f0.substr(p) : std::u16string_view(); }
+std::u16string_view From(std::u16string_view f0, std::size_t p) {
+    return p < f0.size() ? f0.substr(p) : std::u16string_view();
+}
 
 // The one character of f0 at position 2 as a hexadecimal digit; anything else 0.
 std::int32_t HexDigitAt2(std::u16string_view f0) {
@@ -110,7 +112,6 @@ void TRecordReader::RgbValues(TJGdata& jg, const Fields& f) {
 // --- Names ---------------------------------------------------------------------------
 
 void TRecordReader::LGrpName(TJGdata& jg, const Fields& f) {
-    if (!InGroupRange(jg.w_LGrp)) return;
     if (std::u16string* name = Entry(jg.LGrpName, jg.w_LGrp)) *name = NameOf(f);
 }
 

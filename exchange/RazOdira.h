@@ -4,7 +4,8 @@
 // fills the command buffer written back into that file.
 //
 // Source files by role: Model.cpp (lifecycle, element utilities), Loading.cpp
-// (file and line tokenizer, dispatch), HeaderRecords.cpp, EntityRecords.cpp,
+// (file and record dispatch), LineTokenizer.cpp, HeaderRecords.cpp and
+// EntityRecords.cpp (the record handlers of RecordReader.h),
 // CommandBuffer.cpp (buffer, layer selection, writing), AttributeCommands.cpp,
 // DrawingCommands.cpp, BulkOutput.cpp, ElementBuilders.cpp.
 #pragma once
