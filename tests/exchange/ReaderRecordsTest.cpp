@@ -188,7 +188,10 @@ TEST(ReaderSafety, ReleasedTablesTakeNoWrites) {
 
 TEST(ReaderSafety, RgbValuesBeyondTheTableAreIgnored) {
     std::u16string line = u"hrgb";
-    for (int k = 1; k <= 400; ++k) line += u" " + U16(std::to_string(k));
+    for (int k = 1; k <= 400; ++k) {
+        line += u' ';
+        line += U16(std::to_string(k));
+    }
     TJGdata jg;
     A::ParseLine(jg, line);
     ASSERT_EQ(jg.RGB.size(), 356u);
@@ -200,8 +203,11 @@ TEST(ReaderSafety, NamesOfMoreThan400WordsKeepEveryWord) {
     std::u16string line = u"lgnw0";
     std::u16string expected = u"w0";
     for (int k = 1; k <= 450; ++k) {
-        line += u" w" + U16(std::to_string(k));
-        expected += u" w" + U16(std::to_string(k));
+        const std::u16string word = u"w" + U16(std::to_string(k));
+        line += u' ';
+        line += word;
+        expected += u' ';
+        expected += word;
     }
     TJGdata jg;
     A::ParseLine(jg, line);

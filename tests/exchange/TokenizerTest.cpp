@@ -68,7 +68,10 @@ TEST(Tokenizer, BlankLinesHoldNoRecord) {
 TEST(Tokenizer, KeepsEveryFieldOfVeryLongLines) {
     // More than 400 fields: none is lost, N counts them all.
     std::u16string line = u"hrgb";
-    for (int k = 1; k <= 450; ++k) line += u" " + U16(std::to_string(k));
+    for (int k = 1; k <= 450; ++k) {
+        line += u' ';
+        line += U16(std::to_string(k));
+    }
     TLineFields fields;
     fields.Split(line);
     ASSERT_EQ(fields.N(), 451);
