@@ -203,7 +203,8 @@ TEST(ReaderSafety, NamesOfMoreThan400WordsKeepEveryWord) {
     std::u16string line = u"lgnw0";
     std::u16string expected = u"w0";
     for (int k = 1; k <= 450; ++k) {
-        const std::u16string word = U16("w" + std::to_string(k));
+        std::u16string word = u"w";
+        word += U16(std::to_string(k));
         line += u' ';
         line += word;
         expected += u' ';
