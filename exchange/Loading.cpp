@@ -170,11 +170,15 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     // after a final break; a NUL ends the text), walked in place: a table of
     // every line of a large file would cost more than reading it.
     std::u16string_view text = decoded->text;
-    if (const std::size_t nul = text.find(u'\0'); nul != std::u16string_view::npos) text = text.substr(0, nul);
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c > u'\r' || (c != u'\r' && c != u'\n')) continue;  // one compare for nearly every unit
+        if (c > u'\r') continue;  // one compare for nearly every unit
+        if (c == u'\0') {
+            text = text.substr(0, i);
+            break;
+        }
+        if (c != u'\r' && c != u'\n') continue;
         ParseTempLine(text.substr(start, i - start));
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
         start = i + 1;
