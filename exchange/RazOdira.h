@@ -4,7 +4,8 @@
 // fills the command buffer written back into that file.
 //
 // Source files by role: Model.cpp (lifecycle, element utilities), Loading.cpp
-// (file and line tokenizer, dispatch), HeaderRecords.cpp, EntityRecords.cpp,
+// (file and record dispatch), LineTokenizer.cpp, HeaderRecords.cpp and
+// EntityRecords.cpp (the record handlers of RecordReader.h),
 // CommandBuffer.cpp (buffer, layer selection, writing), AttributeCommands.cpp,
 // DrawingCommands.cpp, BulkOutput.cpp, ElementBuilders.cpp.
 #pragma once
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "exchange/EntRecords.h"
+#include "exchange/LineTokenizer.h"
 
 class TJGdata {
 public:
@@ -143,6 +145,7 @@ public:
 
 private:
     friend struct TJGdataTestAccess;  // tests read the writer state
+    friend struct TRecordReader;      // the record handlers of the reader (exchange/RecordReader.h)
 
     // --- Writer state; the reader's running attribute state while loading ------------------
     // A flag is true while no value of its kind has been taken: in reading the
@@ -280,6 +283,7 @@ private:
     void E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
 
     // Reader state and helpers (Loading.cpp, HeaderRecords.cpp, EntityRecords.cpp).
+    TLineFields r_Fields;  // the fields of the line being read; storage reused line to line
     // Writer helpers (CommandBuffer.cpp ... ElementBuilders.cpp).
     void ApplyTextKind(TJwwEntText& t) const;
     TJwwEntAttr& LastAddedAttr();

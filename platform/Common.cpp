@@ -34,15 +34,18 @@ bool StartsWith(std::string_view bytes, std::string_view mark) {
 bool EscapeKeyDownFromSystem();  // per backend
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
+    // No byte gives more than one unit (four bytes give two), so the units
+    // are written straight into storage sized for the bytes: a large file
+    // decodes without a capacity check per unit.
+    std::u16string out(bytes.size(), u'\0');
+    char16_t* o = out.data();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
         const unsigned c = p[i];
         if (c < 0x80) {
-            out.push_back(static_cast<char16_t>(c));
+            *o++ = static_cast<char16_t>(c);
             ++i;
             continue;
         }
@@ -52,7 +55,7 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
         if ((c & 0xE0) == 0xC0) { need = 1; cp = c & 0x1F; min = 0x80; }
         else if ((c & 0xF0) == 0xE0) { need = 2; cp = c & 0x0F; min = 0x800; }
         else if ((c & 0xF8) == 0xF0) { need = 3; cp = c & 0x07; min = 0x10000; }
-        else { out.push_back(kReplacement); ++i; continue; }
+        else { *o++ = kReplacement; ++i; continue; }
         std::size_t j = 1;
         for (; j <= need; ++j) {
             if (i + j >= n || (p[i + j] & 0xC0) != 0x80) break;
@@ -61,19 +64,20 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
         if (j <= need || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             // A cut or malformed sequence: one replacement for the lead byte,
             // then go on with the next byte that is not a continuation.
-            out.push_back(kReplacement);
+            *o++ = kReplacement;
             i += (j <= need) ? j : need + 1;
             continue;
         }
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+            *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         } else {
-            out.push_back(static_cast<char16_t>(cp));
+            *o++ = static_cast<char16_t>(cp);
         }
         i += need + 1;
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return out;
 }
 

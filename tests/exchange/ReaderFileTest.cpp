@@ -1,0 +1,80 @@
+// Loading whole exchange files: line ends, the end at a NUL, the encoding
+// mark, and a second file loaded into the same object.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exchange/RazOdira.h"
+#include "tests/common/TJGdataTestAccess.h"
+#include "tests/common/TestSupport.h"
+
+namespace {
+
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+// All bytes of a literal, NULs included.
+template <std::size_t N>
+std::string Bytes(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
+
+struct FileCase {
+    const char* name;
+    std::string bytes;
+    bool mojiCode;
+    std::int32_t lines;  // lines of four numbers read
+    std::int32_t curLGrp;
+};
+
+TEST(ReaderFile, LineEndsEncodingMarkAndNul) {
+    const FileCase cases[] = {
+        {"CR LF", "lg3\r\n0 0 1 1\r\n1 1 2 2\r\n", false, 2, 3},
+        {"LF", "lg3\n0 0 1 1\n1 1 2 2\n", false, 2, 3},
+        {"CR", "lg3\r0 0 1 1\r1 1 2 2\r", false, 2, 3},
+        {"no final break", "lg3\r\n0 0 1 1\r\n1 1 2 2", false, 2, 3},
+        {"empty lines between", "lg3\r\n\r\n\n0 0 1 1\r\r1 1 2 2", false, 2, 3},
+        {"UTF-8 mark", "\xEF\xBB\xBFlg3\r\n0 0 1 1\r\n1 1 2 2", true, 2, 3},
+        {"mark only", "\xEF\xBB\xBF", true, 0, 0},
+        {"NUL ends the text", Bytes("lg3\r\n0 0 1 1\r\n\0\r\n1 1 2 2\r\n"), false, 1, 3},
+        {"UTF-16 LE", Bytes("\xFF\xFEl\0g\0003\0\r\0\n\0000\0 \0000\0 \0001\0 \0001\0"), false, 1, 3},
+        {"empty file", "", false, 0, 0},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteBytes(dir.path() / "JWC_TEMP.TXT", c.bytes);
+        TJGdata jg;
+        jg.OpenTempFile(dir.File("JWC_TEMP.TXT"));
+        EXPECT_EQ(jg.MojiCode, c.mojiCode);
+        EXPECT_EQ(jg.EntLineN, c.lines);
+        EXPECT_EQ(jg.CurLGrp, c.curLGrp);
+    }
+}
+
+TEST(ReaderFile, MissingFileLeavesInitialValues) {
+    TempDir dir;
+    TJGdata jg;
+    jg.OpenTempFile(dir.File("JWC_TEMP.TXT"));
+    jg.OpenTempFile(u"");
+    jg.OpenTempFile(dir.File(""));  // a folder is no file
+    EXPECT_FALSE(jg.MojiCode);
+    EXPECT_EQ(jg.EntN, 0);
+    EXPECT_EQ(jg.ZumenXsize, 1189.0);
+}
+
+TEST(ReaderFile, SecondFileAppendsAndKeepsCurrentValues) {
+    TempDir dir;
+    WriteBytes(dir.path() / "a.txt", "lg2\r\nly5\r\nci 0 0 1\r\n");
+    WriteBytes(dir.path() / "b.txt", "lg7\r\nlyn\"named\r\nci 0 0 2\r\n");
+    TJGdata jg;
+    jg.OpenTempFile(dir.File("a.txt"));
+    jg.OpenTempFile(dir.File("b.txt"));
+    EXPECT_EQ(jg.CurLGrp, 2);
+    EXPECT_EQ(jg.CurLay, 5);
+    EXPECT_EQ(jg.EntCircN, 2);
+    EXPECT_EQ(jg.EntNo[1].no, 1);
+    EXPECT_EQ(jg.LayName[7 * 16 + 5], u"named");
+}
+
+}  // namespace

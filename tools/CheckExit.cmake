@@ -1,0 +1,10 @@
+# Runs TOOL with the ;-separated ARGS and checks its exit status (EXPECTED_EXIT)
+# and that it said something on standard error.
+string(REPLACE "," ";" args "${ARGS}")
+execute_process(COMMAND ${TOOL} ${args} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL EXPECTED_EXIT)
+  message(FATAL_ERROR "razodira ${args}: exit ${status}, expected ${EXPECTED_EXIT}")
+endif()
+if(err STREQUAL "")
+  message(FATAL_ERROR "razodira ${args}: nothing on standard error")
+endif()
