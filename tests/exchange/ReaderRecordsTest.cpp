@@ -2,6 +2,8 @@
 // data, the first-record rule, and the writes that must stay inside tables.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -215,12 +217,12 @@ TEST(ReaderSafety, NamesOfMoreThan400WordsKeepEveryWord) {
     EXPECT_EQ(jg.LGrpName[0], expected);
 }
 
-TEST(ReaderSafety, NumbersBeyondTheRangeOfADoubleReadAsZero) {
+TEST(ReaderSafety, NumbersBeyondTheRangeOfADoubleAreHeldAtItsEnds) {
     TJGdata jg;
-    Feed(jg, {u"ci 1e400 -1e999 5", u"hk 1e309", u"0 0 1 1"});
+    Feed(jg, {u"ci 1e400 -1e999 5", u"hk 1e-400", u"0 0 1 1"});
     ASSERT_EQ(jg.EntCircN, 1);
-    EXPECT_EQ(jg.EntCirc[0].cx, 0.0);
-    EXPECT_EQ(jg.EntCirc[0].cy, 0.0);
+    EXPECT_EQ(jg.EntCirc[0].cx, std::numeric_limits<double>::max());
+    EXPECT_EQ(jg.EntCirc[0].cy, -std::numeric_limits<double>::max());
     EXPECT_EQ(jg.EntCirc[0].cr, 5.0);
     EXPECT_EQ(jg.Jikukaku, 0.0);
     EXPECT_EQ(jg.EntLineN, 1);  // reading goes on

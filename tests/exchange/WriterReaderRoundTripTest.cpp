@@ -3,9 +3,6 @@
 // interpreter into a fresh exchange data object, gives one element of the
 // expected kind with the same values, as far as FloatStr's 15 significant
 // digits keep them.
-//
-// DISABLED_ until the reader's record interpretation is in this build: with
-// the line interpreter still passing every line over, no element is read.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -67,7 +64,7 @@ constexpr int kRounds = 200;
 
 }  // namespace
 
-TEST(WriterReaderRoundTrip, DISABLED_EveryDrawingCommandReadsBackAsItsElement) {
+TEST(WriterReaderRoundTrip, EveryDrawingCommandReadsBackAsItsElement) {
     Values v(20261217);
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
