@@ -3,9 +3,13 @@
 //
 //   razodira [--acp N] stats FILE   encoding, element counts, current layer, names
 //   razodira [--acp N] dump FILE    the exchange data as one JSON object
+//   razodira [--acp N] rewrite [--polylines] [--lgrp N] [--lay N] [--col N] [--ltp N]
+//            [--wid N] [--mcol N] [--mbs N] [--scol N] IN OUT
+//                                    every element of IN written back as commands into OUT
 //
 // --acp N sets the ANSI code page used for files without a byte-order mark.
 // Usage errors: a usage message on standard error, exit status 2.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -288,9 +292,64 @@ int DumpCommand(const TOptions& options) {
     return 0;
 }
 
+// The overrides of the bulk writers, in the order of their arguments a1 ... a8;
+// each keeps the element's own value (-1) unless given.
+constexpr std::string_view kOverrideOptions[] = {"--lgrp", "--lay", "--col", "--ltp",
+                                                 "--wid",  "--mcol", "--mbs", "--scol"};
+
+int RewriteUsage(const std::string& why) {
+    std::cerr << "razodira: rewrite: " << why << '\n'
+              << "usage: razodira [--acp N] rewrite [--polylines] [--lgrp N] [--lay N] [--col N] [--ltp N] [--wid N]"
+                 " [--mcol N] [--mbs N] [--scol N] IN OUT\n";
+    return kUsageError;
+}
+
+int Rewrite(const TOptions& options) {
+    bool polylines = false;
+    std::int32_t overrides[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    std::vector<std::string> files;
+    const auto& args = options.args;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--polylines") {
+            polylines = true;
+            continue;
+        }
+        const auto* option = std::find(std::begin(kOverrideOptions), std::end(kOverrideOptions), arg);
+        if (option == std::end(kOverrideOptions)) {
+            if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') return RewriteUsage("unknown option " + arg);
+            files.push_back(arg);
+            continue;
+        }
+        if (i + 1 >= args.size()) return RewriteUsage(arg + " needs a number");
+        const std::string& text = args[++i];
+        std::int32_t value = 0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+            return RewriteUsage(arg + " needs a 32-bit integer, not " + text);
+        }
+        overrides[option - std::begin(kOverrideOptions)] = value;
+    }
+    if (files.size() != 2) return RewriteUsage("IN and OUT are needed");
+
+    TJGdata jg;
+    Load(jg, files[0]);
+    jg.S_Init();
+    const auto& o = overrides;
+    if (polylines) jg.S_EntAllp(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+    else jg.S_EntAll(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+    if (!jg.SaveTempFile(PathArg(files[1]))) {
+        std::cerr << "razodira: cannot write " << files[1] << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
+
 struct TCommand {
     std::string_view name;
-    std::size_t argCount;  // arguments after the command's name
+    std::size_t argCount;  // arguments after the command's name; kAnyCount: the command checks them
     std::string_view usage;
     int (*run)(const TOptions&);
 };
@@ -298,6 +357,11 @@ struct TCommand {
 constexpr TCommand kCommands[] = {
     {"stats", 1, "stats FILE   encoding, element counts, current layer group and layer, names", &Stats},
     {"dump", 1, "dump FILE    the exchange data as one JSON object", &DumpCommand},
+    {"rewrite", kAnyCount,
+     "rewrite [--polylines] [--lgrp N] [--lay N] [--col N] [--ltp N] [--wid N] [--mcol N] [--mbs N] [--scol N] IN OUT\n"
+     "               every element of IN written back as commands into OUT (S_EntAll, or S_EntAllp with\n"
+     "               --polylines); an override not given keeps each element's own value",
+     &Rewrite},
 };
 
 int Usage() {
@@ -325,7 +389,7 @@ int main(int argc, char** argv) {
     for (const TCommand& command : kCommands) {
         if (args[next] != command.name) continue;
         TOptions options{std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(next) + 1, args.end())};
-        if (options.args.size() != command.argCount) return Usage();
+        if (command.argCount != kAnyCount && options.args.size() != command.argCount) return Usage();
         try {
             return command.run(options);
         } catch (const std::exception& e) {
