@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "FuzzText.h"
@@ -39,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double value = ToFloat(text);
     if (!std::isfinite(value)) std::abort();
     if (value != 0 && !InGrammar(text)) std::abort();
-    // Within the grammar: what a correctly rounded reader gives, or 0 beyond
-    // the range of a Double.
+    // Within the grammar: what a correctly rounded reader gives, held at the
+    // ends of the range of a Double.
     if (InGrammar(text)) {
         std::string narrow;
         std::size_t i = text.find_first_not_of(u' ');
@@ -49,11 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (; i < text.size(); ++i) narrow += static_cast<char>(text[i]);
         double expected = 0;
         const auto result = std::from_chars(narrow.data(), narrow.data() + narrow.size(), expected);
-        if (result.ec != std::errc()) {
+        if (result.ec == std::errc::result_out_of_range) {
+            // Beyond the range: the largest Double above the top, 0 below.
+            expected = std::isinf(std::strtod(narrow.c_str(), nullptr)) ? std::numeric_limits<double>::max() : 0.0;
+        } else if (result.ec != std::errc()) {
             expected = 0;
-        } else if (negative) {
-            expected = -expected;
         }
+        if (negative) expected = -expected;
         if (!(value == expected && std::signbit(value) == std::signbit(expected))) std::abort();
     }
     const double again = ToFloat(std::u16string_view(text));

@@ -48,9 +48,15 @@ enum Carried { kColour = 1, kLineType = 2, kWidth = 4, kLineAttrs = 7 };
 void ExpectSameAttr(const TJwwEntAttr& a, const TJwwEntAttr& b, int carried, const std::string& where) {
     EXPECT_EQ(a.LGrp, b.LGrp) << where;
     EXPECT_EQ(a.Lay, b.Lay) << where;
-    if (carried & kColour) EXPECT_EQ(a.Col, b.Col) << where;
-    if (carried & kLineType) EXPECT_EQ(a.Ltp, b.Ltp) << where;
-    if (carried & kWidth) EXPECT_EQ(a.Wid, b.Wid) << where;
+    if (carried & kColour) {
+        EXPECT_EQ(a.Col, b.Col) << where;
+    }
+    if (carried & kLineType) {
+        EXPECT_EQ(a.Ltp, b.Ltp) << where;
+    }
+    if (carried & kWidth) {
+        EXPECT_EQ(a.Wid, b.Wid) << where;
+    }
     EXPECT_EQ(HostBits(a.Attr), b.Attr) << where;
 }
 
@@ -144,7 +150,9 @@ void ExpectSameElement(const Element& x, const Element& y, const std::string& wh
             const View p = view(a, x.entry.yn, i), q = view(b, y.entry.yn, j);
             const bool width = x.entry.yn == kEntSolid2 || x.entry.yn == kEntSolidE;
             ExpectSameAttr(p.att, q.att, kColour | (width ? kWidth : 0), where);
-            if (p.att.Col == 10) EXPECT_EQ(p.color, q.color) << where;  // the RGB value goes with colour 10
+            if (p.att.Col == 10) {
+                EXPECT_EQ(p.color, q.color) << where;  // the RGB value goes with colour 10
+            }
             EXPECT_EQ(p.values, q.values) << where;
             break;
         }
