@@ -55,45 +55,28 @@ void TJGdata::DataInit() {
     EntSunLine.att.Ltp = 1;
     EntSunLine.x2 = 1.0;
 
-    EntN = 0;
-    EntLineN = EntCircN = EntArcN = EntTextN = EntPntN = EntMarkN = EntDimN = EntBlkN = 0;
-    EntSld2N = EntSld3N = EntSld4N = EntSldCN = EntSldEN = EntSldON = EntSldGN = 0;
-    t_MemN = 0;
-    t_PLineN = 0;
-    Release(EntNo);
-    Release(EntLine);
-    Release(EntCirc);
-    Release(EntArc);
-    Release(EntText);
-    Release(EntPnt);
-    Release(EntMark);
-    Release(EntDim);
-    Release(EntBlk);
-    Release(EntSld2);
-    Release(EntSld3);
-    Release(EntSld4);
-    Release(EntSldC);
-    Release(EntSldE);
-    Release(EntSldO);
-    Release(EntSldG);
-    Release(t_Mem);
-    Release(t_PLine);
+    ReleaseElementTables();
     aCol = aSCol = 0;
 }
 
 void TJGdata::DataFree() {
-    // The counts go to 0 with their storage: a count left pointing into
-    // released storage would make the next reader or writer step past it.
-    EntN = 0;
-    EntLineN = EntCircN = EntArcN = EntTextN = EntPntN = EntMarkN = EntDimN = EntBlkN = 0;
-    EntSld2N = EntSld3N = EntSld4N = EntSldCN = EntSldEN = EntSldON = EntSldGN = 0;
-    t_MemN = 0;
-    t_PLineN = 0;
+    ReleaseElementTables();
     Release(LGrpStat);
     Release(LGrpName);
     Release(LayStat);
     Release(LayName);
     Release(IPoints);
+}
+
+// The element tables, the command buffer and the collected polyline segments
+// go with their counts: a count left pointing into released storage would make
+// the next reader or writer step past it.
+void TJGdata::ReleaseElementTables() {
+    EntN = 0;
+    EntLineN = EntCircN = EntArcN = EntTextN = EntPntN = EntMarkN = EntDimN = EntBlkN = 0;
+    EntSld2N = EntSld3N = EntSld4N = EntSldCN = EntSldEN = EntSldON = EntSldGN = 0;
+    t_MemN = 0;
+    t_PLineN = 0;
     Release(EntNo);
     Release(EntLine);
     Release(EntCirc);

@@ -246,6 +246,8 @@ public:
     Record& AddEntity(std::int32_t kind, std::vector<Record>& table, std::int32_t& count);
 
 private:
+    void ReleaseElementTables();
+
     // Interprets one line of the exchange file.
     void ParseTempLine(std::u16string_view s);
 
