@@ -117,19 +117,18 @@ std::string EncodeAnsi(std::u16string_view text) {
             outLeft = out.size() - used;
             continue;
         }
-        // A character the code page cannot hold: its default character,
-        // skipping a whole surrogate pair when there is one.
-        if (outLeft < 1) continue;
+        // A code unit the code page cannot hold becomes its default
+        // character, one for each unit (a surrogate pair gives two), as the
+        // system's own conversion does.
+        if (outLeft < 1) {
+            const std::size_t used = outPtr - out.data();
+            out.resize(out.size() * 2);
+            outPtr = out.data() + used;
+            outLeft = out.size() - used;
+        }
         *outPtr++ = '?';
         --outLeft;
-        char16_t unit;
-        std::memcpy(&unit, in, sizeof unit);
-        std::size_t skip = sizeof(char16_t);
-        if (unit >= 0xD800 && unit <= 0xDBFF && inLeft >= 2 * sizeof(char16_t)) {
-            char16_t next;
-            std::memcpy(&next, in + sizeof(char16_t), sizeof next);
-            if (next >= 0xDC00 && next <= 0xDFFF) skip *= 2;
-        }
+        const std::size_t skip = sizeof(char16_t);
         in += skip;
         inLeft -= skip;
     }

@@ -111,9 +111,9 @@ TEST(CommandBuffer, SavesInTheAnsiCodePageOtherwise) {
     TempDir dir;
     TJGdata jg;
     jg.SendMem(u"lyn\u58C1\u67F1");  // 壁柱
-    jg.SendMem(u"lyn\U0001F600");    // no Shift-JIS form: the default character
+    jg.SendMem(u"lyn\U0001F600");    // no Shift-JIS form: the default character for each unit
     ASSERT_TRUE(jg.SaveTempFile(dir.File("JWC_TEMP.TXT")));
-    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "lyn\x95\xC7\x92\x8C\r\nlyn?\r\n");
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "lyn\x95\xC7\x92\x8C\r\nlyn??\r\n");
 }
 
 TEST(CommandBuffer, AnEmptyBufferWritesTheQuitLine) {
