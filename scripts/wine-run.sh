@@ -19,6 +19,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   flock 9
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1
+    # Fonts for the Japanese captions (the file is UTF-8; regedit reads UTF-16).
+    iconv -f UTF-8 -t UTF-16 "$root/scripts/wine-setup.reg" >"$WINEPREFIX/drive_c/t506-setup.reg"
+    wine regedit /S 'C:\t506-setup.reg' >/dev/null 2>&1 || true
     wineserver -w
   fi
   flock -u 9

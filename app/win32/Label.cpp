@@ -19,6 +19,17 @@ TLabelWindow::TLabelWindow(controls::TLabel& control, const TCreateArgs& args, T
 
 TLabelWindow::~TLabelWindow() { control_.AttachView(nullptr); }
 
+int TLabelWindow::TextWidth() const {
+    const std::u16string text = control_.Text();
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, W(text), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    return size.cx;
+}
+
 void TLabelWindow::StateChanged() { SetWindowTextIfChanged(hwnd_, control_.Text()); }
 
 void TLabelWindow::RepaintNow() {

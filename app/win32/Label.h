@@ -15,6 +15,10 @@ public:
                  HBRUSH backgroundBrush);
     ~TLabelWindow() override;
 
+    // Width of the text in the label's font: a label sized to its text
+    // never cuts it.
+    int TextWidth() const;
+
     void StateChanged() override;
     void RepaintNow() override;
     HBRUSH OnCtlColor(HDC dc) override;

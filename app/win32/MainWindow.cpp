@@ -163,9 +163,11 @@ void TMainWindow::Layout() {
     const RECT page = tabControl1_->DisplayRect();
     const int pageWidth = page.right - page.left;
     panel3_->Move(Rect(page.left, page.top, page.right, page.top + kPanel3Height));
-    label1_->Move(Rect(0, 0, kLabel1Width, kPanel3Height));
+    // The label grows with its text, as a label sized to its caption does.
+    const int label1Width = std::max(kLabel1Width, label1_->TextWidth() + 2);
+    label1_->Move(Rect(0, 0, label1Width, kPanel3Height));
     button3_->Move(Rect(std::max(0, pageWidth - kButton3Width), 0, pageWidth, kPanel3Height));
-    edit1_->Move(Rect(kLabel1Width, 0, pageWidth - kButton3Width, kPanel3Height));
+    edit1_->Move(Rect(label1Width, 0, pageWidth - kButton3Width, kPanel3Height));
 
     const int top = std::min<int>(page.top + kPanel3Height, page.bottom);
     const int panel4Width = std::max(0, form_->Panel4.Width());
