@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine: the emulator CTest uses for the Windows
 # build, and what the run and test scripts start t506.exe with.
-# A project-local prefix keeps the user's own Wine setup out of it; it is
+# A project-local prefix (T506_WINEPREFIX, else build-win/wineprefix) keeps
+# the user's own Wine setup out of it; it is
 # created once (wineboot -i) and reused. Mono and Gecko are never offered.
 set -uo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-export WINEPREFIX="${T506_WINEPREFIX:-${WINEPREFIX:-$root/build-win/wineprefix}}"
+export WINEPREFIX="${T506_WINEPREFIX:-$root/build-win/wineprefix}"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEDEBUG="${WINEDEBUG:--all}"
 # The 64-bit loader only: these machines run no 32-bit programs.

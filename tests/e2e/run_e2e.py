@@ -42,7 +42,7 @@ class Failure(Exception):
 class VirtualDisplay:
     """One Xvfb for the run, on a display number it picks itself."""
 
-    def __init__(self):
+    def __init__(self, log_path=None):
         self.process = None
         given = os.environ.get("T506_E2E_DISPLAY")
         if given:
@@ -51,7 +51,8 @@ class VirtualDisplay:
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=open(log_path, "wb") if log_path else subprocess.DEVNULL)
         os.close(write_end)
         ready, _, _ = select.select([read_end], [], [], 20)
         number = os.read(read_end, 16).decode().strip() if ready else ""
@@ -74,9 +75,9 @@ class VirtualDisplay:
 # --- Acting on the window -----------------------------------------------------------
 
 class Session:
-    """The display, and a Wine prefix of the end-to-end tests' own whose
-    server lives for the whole run: its desktop belongs to this display, and
-    nothing else (a demo, the unit tests) shares it."""
+    """The display, and a Wine prefix of the end-to-end tests' own: its
+    server and desktop belong to this display, and nothing else (a demo, the
+    unit tests) shares them."""
 
     def __init__(self, display, wine_run, prefix, locale):
         self.display = display
@@ -90,19 +91,25 @@ class Session:
         env["LC_ALL"] = self.locale
         env["T506_WINEPREFIX"] = str(self.prefix)
         env["WINEPREFIX"] = str(self.prefix)
-        env.setdefault("WINEDEBUG", "-all")
+        env.setdefault("WINEDEBUG", "err+all,fixme-all")
         return env
 
     def start_wine(self):
-        subprocess.run([self.wine_run], env=self.env(), check=True, timeout=300)  # creates the prefix once
+        subprocess.run([self.wine_run], env=self.env(), stdin=subprocess.DEVNULL, check=True,
+                       timeout=300)  # creates the prefix once
         # A server left from an earlier run may belong to a display that is gone.
-        subprocess.run(["wineserver", "-k"], env=self.env(), capture_output=True, timeout=60)
-        subprocess.run(["wineserver", "-w"], env=self.env(), capture_output=True, timeout=60)
-        subprocess.run(["wineserver", "-p"], env=self.env(), check=True, timeout=60)
+        self.stop_wine()
 
     def stop_wine(self):
-        subprocess.run(["wineserver", "-k"], env=self.env(), capture_output=True, timeout=60)
-        subprocess.run(["wineserver", "-w"], env=self.env(), capture_output=True, timeout=60)
+        subprocess.run(["wineserver", "-k"], env=self.env(), stdin=subprocess.DEVNULL, capture_output=True,
+                       timeout=60)
+        self.wait_wine()
+
+    def wait_wine(self):
+        """Until the Wine server of the last case has ended: each case starts
+        a server (and desktop) of its own on this display."""
+        subprocess.run(["wineserver", "-w"], env=self.env(), stdin=subprocess.DEVNULL, capture_output=True,
+                       timeout=60)
 
     def xdotool(self, *args, check=True):
         result = subprocess.run(["xdotool", *args], env=self.env(), capture_output=True, text=True,
@@ -139,8 +146,10 @@ class App:
         self.session = session
         self.folder = folder
         self.log = open(folder.parent / (folder.name + ".log"), "wb")
+        session.wait_wine()
         self.process = subprocess.Popen([session.wine_run, "t506.exe"], cwd=folder, env=session.env(),
-                                        stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
+                                        stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT,
+                                        start_new_session=True)
         self.window = session.find_window(TITLE, START_TIMEOUT)
         if not self.window:
             self.stop()
@@ -463,7 +472,7 @@ def main():
         shutil.rmtree(work)
     work.mkdir(parents=True)
     names = args.case or list(CASES)
-    display = VirtualDisplay()
+    display = VirtualDisplay(work / "xvfb.log")
     passed, failed = 0, 0
     session = Session(display, str(args.wine_run), args.prefix.resolve(), args.locale)
     try:
