@@ -15,7 +15,6 @@ import argparse
 import ctypes
 import ctypes.util
 import os
-import select
 import shutil
 import signal
 import subprocess
@@ -40,7 +39,7 @@ class Failure(Exception):
 # --- The display -----------------------------------------------------------------
 
 class VirtualDisplay:
-    """One Xvfb for the run, on a display number it picks itself."""
+    """One Xvfb for the run, on the first display number that is free."""
 
     def __init__(self, log_path=None):
         self.process = None
@@ -48,19 +47,22 @@ class VirtualDisplay:
         if given:
             self.name = given
             return
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=open(log_path, "wb") if log_path else subprocess.DEVNULL)
-        os.close(write_end)
-        ready, _, _ = select.select([read_end], [], [], 20)
-        number = os.read(read_end, 16).decode().strip() if ready else ""
-        os.close(read_end)
-        if not number:
-            self.close()
-            raise Failure("Xvfb did not start")
-        self.name = ":" + number
+        for number in range(90, 200):
+            if Path(f"/tmp/.X{number}-lock").exists() or Path(f"/tmp/.X11-unix/X{number}").exists():
+                continue
+            log = open(log_path, "ab") if log_path else subprocess.DEVNULL
+            self.process = subprocess.Popen(
+                ["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
+            deadline = time.monotonic() + 20
+            while time.monotonic() < deadline and self.process.poll() is None:
+                if Path(f"/tmp/.X11-unix/X{number}").exists():
+                    self.name = f":{number}"
+                    time.sleep(0.2)
+                    return
+                time.sleep(0.1)
+            self.close()  # taken meanwhile, or no start: the next number
+        raise Failure("Xvfb did not start")
 
     def close(self):
         if self.process and self.process.poll() is None:
