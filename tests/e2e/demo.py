@@ -35,13 +35,13 @@ def main():
         try:
             print("t506.exe is running on a virtual display; typing names ...", flush=True)
             app.keys("Tab")
-            app.type("Ground floor")
+            app.type("1F 平面図")
             app.keys("Tab", "Tab")           # the group-name grid
-            for name in ("1F", "2F", "Roof"):
+            for name in ("1F", "2F", "屋根"):
                 app.type(name)
                 app.keys("Down")
             app.keys("Tab")                  # the layer-name grid
-            for name in ("Walls", "Doors", "Windows", "Stairs", "Furniture"):
+            for name in ("通り芯", "壁", "建具", "階段", "家具"):
                 app.type(name)
                 app.keys("Down")
             app.keys("Up")

@@ -271,10 +271,6 @@ def utf8_file(lines):
     return b"\xef\xbb\xbf" + "".join(line + "\r\n" for line in lines).encode("utf-8")
 
 
-def ansi_ascii_file(lines):
-    return "".join(line + "\r\n" for line in lines).encode("ascii")
-
-
 # --- The cases ------------------------------------------------------------------------------
 
 FIXTURE = ROOT / "tests" / "data" / "sample_JWC_TEMP.TXT"
@@ -415,9 +411,14 @@ def case_no_exchange_file(app, folder):
     file in the ANSI code page (no mark), restoring group 0 and layer 0."""
     app.keys(*TO_GROUP_GRID)
     app.type("1F")
+    app.keys("Down")
+    app.type("通り芯")
     app.keys("Return")
     assert_exit(app)
-    expect_written(folder, ansi_ascii_file(naming_lines({0: "1F"})))
+    # Shift-JIS under a Japanese locale; elsewhere the code page's "?".
+    codepage = "cp932" if app.session.locale.startswith("ja") else "cp1252"
+    lines = naming_lines({0: "1F", 1: "通り芯"})
+    expect_written(folder, "".join(line + "\r\n" for line in lines).encode(codepage, errors="replace"))
 
 
 CASES = {
