@@ -294,9 +294,14 @@ LRESULT TMainWindow::OnActivate(WPARAM wParam) {
         if (focus && IsChild(hwnd_, focus)) savedFocus_ = focus;
         return 0;
     }
-    // Back to the control that had the focus, as a dialog does.
-    if (savedFocus_ && IsWindow(savedFocus_) && IsWindowVisible(savedFocus_)) SetFocus(savedFocus_);
-    else if (!focusOrder_.empty()) SetFocus(focusOrder_.front());
+    // Back to the control that had the focus, as a dialog does (a grid's
+    // cell editor has closed meanwhile: then its grid).
+    HWND target = savedFocus_ && IsWindow(savedFocus_) ? savedFocus_ : nullptr;
+    if (target && !IsWindowVisible(target)) target = GetParent(target);
+    if (!target || !IsWindowVisible(target) || !IsChild(hwnd_, target)) {
+        target = focusOrder_.empty() ? nullptr : focusOrder_.front();
+    }
+    if (target) SetFocus(target);
     return 0;
 }
 
