@@ -330,9 +330,10 @@ LRESULT CALLBACK TStringGridWindow::EditorProc(HWND hwnd, UINT message, WPARAM w
     auto* self = reinterpret_cast<TStringGridWindow*>(data);
     switch (message) {
         case WM_KEYDOWN:
-            // Up and down move to the next row and keep editing; the other
-            // keys belong to the text.
-            if ((wParam == VK_UP || wParam == VK_DOWN || wParam == VK_PRIOR || wParam == VK_NEXT) &&
+            // Up, down, page up and down, Ctrl+Home and Ctrl+End move to
+            // another row and keep editing; the other keys belong to the text.
+            if ((wParam == VK_UP || wParam == VK_DOWN || wParam == VK_PRIOR || wParam == VK_NEXT ||
+                 ((wParam == VK_HOME || wParam == VK_END) && GetKeyState(VK_CONTROL) < 0)) &&
                 self->MoveByKey(wParam)) {
                 return 0;
             }

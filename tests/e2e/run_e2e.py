@@ -382,6 +382,24 @@ def case_tab_switch_keeps_edits(app, folder):
     expect_written(folder, utf8_file(naming_lines({0: "One"}, {0: "one-layer"})))
 
 
+def case_ok_on_page_five(app, folder):
+    """OK writes the page whose tab is selected: names typed on page 1 stay
+    out; the last layer, reached by scrolling, is edited like the first."""
+    app.keys(*TO_GROUP_GRID)
+    app.type("One")
+    app.keys("shift+Tab", "shift+Tab", "shift+Tab")  # back to the tab strip
+    app.keys("Right", "Right", "Right", "Right")     # page 5
+    app.keys(*TO_GROUP_GRID)
+    app.type("Five")
+    app.keys("Tab")           # the layer-name grid
+    app.type("first")
+    app.keys("ctrl+End")      # layer F-F, scrolled into view
+    app.type("last")
+    app.keys("Return")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "Five"}, {0: "first", 255: "last"})))
+
+
 def case_clear_answered_no_keeps_page(app, folder):
     app.keys(*TO_GROUP_GRID)
     app.type("Keep")
@@ -429,6 +447,7 @@ CASES = {
     "close_box_writes_nothing": (case_close_box_writes_nothing, True),
     "alt_f4_writes_nothing": (case_alt_f4_writes_nothing, True),
     "tab_switch_keeps_edits": (case_tab_switch_keeps_edits, True),
+    "ok_on_page_five": (case_ok_on_page_five, True),
     "clear_answered_no_keeps_page": (case_clear_answered_no_keeps_page, True),
     "clear_answered_yes_empties_page": (case_clear_answered_yes_empties_page, True),
     "no_exchange_file": (case_no_exchange_file, False),
