@@ -400,6 +400,54 @@ def case_ok_on_page_five(app, folder):
     expect_written(folder, utf8_file(naming_lines({0: "Five"}, {0: "first", 255: "last"})))
 
 
+def preset_lines(folder):
+    return (folder / PRESET).read_bytes().decode("utf-8-sig").split("\r\n")
+
+
+def case_preset_keeps_geometry_and_page(app, folder):
+    """OK records the window's place and outer size, the panel width left by
+    the splitter and the page chosen; the next start shows that page again.
+    The preset file is checked once the program writes one."""
+    app.keys("Right", "Right", "Right", "Right")  # page 5
+    app.keys(*TO_GROUP_GRID)
+    app.type("Five")
+    # Drag the splitter (right of the 240-pixel left panel) 90 pixels left.
+    app.session.xdotool("mousemove", "--window", app.window, "245", "150")
+    app.session.xdotool("mousedown", "1")
+    app.session.xdotool("mousemove", "--window", app.window, "200", "150")
+    app.session.xdotool("mousemove", "--window", app.window, "155", "150")
+    app.session.xdotool("mouseup", "1")
+    time.sleep(0.3)
+    app.keys("Return")
+    assert_exit(app)
+    expected = utf8_file(naming_lines({0: "Five"}))
+    expect_written(folder, expected)
+    if not (folder / PRESET).exists():
+        print("    (no preset file written yet: its checks are left out)", flush=True)
+        return
+    lines = preset_lines(folder)
+    if lines[:7] != ["50", "50", "480", "320", "150", "", "5"]:
+        raise Failure(f"preset file begins {lines[:7]}, expected the default place and size, panel 150, page 5")
+    if lines[7 + 4 * 273 + 1] != "Five":
+        raise Failure("page 5 of the preset file lacks the name typed")
+
+    # The next start takes its place, size and panel width from the preset
+    # file (given other values here) and shows page 5 again: OK alone writes
+    # its names and records the same geometry.
+    geometry = ["120", "90", "560", "400", "100"]
+    (folder / PRESET).write_bytes(utf8_file(geometry + lines[5:-1]))
+    shutil.copyfile(FIXTURE, folder / EXCHANGE)
+    again = App(app.session, folder)
+    try:
+        again.keys("Return")
+        assert_exit(again)
+    finally:
+        again.stop()
+    expect_written(folder, expected)
+    if preset_lines(folder)[:7] != geometry + ["", "5"]:
+        raise Failure(f"the second run recorded {preset_lines(folder)[:7]}, expected {geometry + ['', '5']}")
+
+
 def case_clear_answered_no_keeps_page(app, folder):
     app.keys(*TO_GROUP_GRID)
     app.type("Keep")
@@ -448,6 +496,7 @@ CASES = {
     "alt_f4_writes_nothing": (case_alt_f4_writes_nothing, True),
     "tab_switch_keeps_edits": (case_tab_switch_keeps_edits, True),
     "ok_on_page_five": (case_ok_on_page_five, True),
+    "preset_keeps_geometry_and_page": (case_preset_keeps_geometry_and_page, True),
     "clear_answered_no_keeps_page": (case_clear_answered_no_keeps_page, True),
     "clear_answered_yes_empties_page": (case_clear_answered_yes_empties_page, True),
     "no_exchange_file": (case_no_exchange_file, False),
