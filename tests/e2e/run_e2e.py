@@ -448,6 +448,24 @@ def case_preset_keeps_geometry_and_page(app, folder):
         raise Failure(f"the second run recorded {preset_lines(folder)[:7]}, expected {geometry + ['', '5']}")
 
 
+def case_splitter_snaps_closed(app, folder):
+    """The left panel dragged below the minimum collapses to nothing, and OK
+    records width 0 (checked once the preset file is written)."""
+    app.session.xdotool("mousemove", "--window", app.window, "245", "150")
+    app.session.xdotool("mousedown", "1")
+    app.session.xdotool("mousemove", "--window", app.window, "100", "150")
+    app.session.xdotool("mousemove", "--window", app.window, "20", "150")  # 15 pixels wide: below 30
+    app.session.xdotool("mouseup", "1")
+    time.sleep(0.3)
+    app.keys("Tab", "Tab", "Tab")  # Edit1, Button3, then the layer grid: the empty group grid takes no focus
+    app.type("Wall")
+    app.keys("Return")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({}, {0: "Wall"})))
+    if (folder / PRESET).exists() and preset_lines(folder)[4] != "0":
+        raise Failure(f"panel width recorded as {preset_lines(folder)[4]}, expected 0")
+
+
 def case_clear_answered_no_keeps_page(app, folder):
     app.keys(*TO_GROUP_GRID)
     app.type("Keep")
@@ -497,6 +515,7 @@ CASES = {
     "tab_switch_keeps_edits": (case_tab_switch_keeps_edits, True),
     "ok_on_page_five": (case_ok_on_page_five, True),
     "preset_keeps_geometry_and_page": (case_preset_keeps_geometry_and_page, True),
+    "splitter_snaps_closed": (case_splitter_snaps_closed, True),
     "clear_answered_no_keeps_page": (case_clear_answered_no_keeps_page, True),
     "clear_answered_yes_empties_page": (case_clear_answered_yes_empties_page, True),
     "no_exchange_file": (case_no_exchange_file, False),
