@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev nlohmann-json3-dev
   clang-14 libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine64 wine xvfb xdotool x11-utils imagemagick fonts-ipafont-gothic
+  wine64 wine xvfb xdotool x11-utils imagemagick fonts-ipafont-gothic locales
 )
 
 missing=()
@@ -22,4 +22,22 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Wine names files on Linux in the locale's character set: the locales the
+# Windows tests run in (code pages 932 and 1252) must exist, or a Japanese
+# file name cannot be created.
+missing_locales=()
+for l in ja_JP en_US; do
+  locale -a 2>/dev/null | grep -qi "^$l\.utf-\?8$" || missing_locales+=("$l")
+done
+if ((${#missing_locales[@]})); then
+  echo "Generating locales: ${missing_locales[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  for l in "${missing_locales[@]}"; do
+    $SUDO sed -i "s/^# *\($l.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^$l.UTF-8 UTF-8" /etc/locale.gen || echo "$l.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+  done
+  $SUDO locale-gen >/dev/null
 fi

@@ -1,0 +1,23 @@
+// A one-line edit box: the user's typing reaches the control as it happens,
+// the form's changes are shown.
+#pragma once
+
+#include "app/controls/Controls.h"
+#include "app/win32/NativeControl.h"
+
+namespace win32ui {
+
+class TEditWindow : public TNativeControl, public controls::TView {
+public:
+    TEditWindow(controls::TEdit& control, const TCreateArgs& args);
+    ~TEditWindow() override;
+
+    void StateChanged() override;
+    LRESULT OnCommand(WORD code) override;
+
+private:
+    controls::TEdit& control_;
+    bool showing_ = false;  // the form's own change, not typing
+};
+
+}  // namespace win32ui

@@ -1,0 +1,343 @@
+#include "app/win32/MainWindow.h"
+
+#include <algorithm>
+#include <commctrl.h>
+
+#include "app/win32/ConfirmBox.h"
+#include "app/win32/OpenDialog.h"
+#include "app/win32/Resource.h"
+#include "platform/Platform.h"
+
+namespace win32ui {
+namespace {
+
+constexpr wchar_t kClassName[] = L"T506MainWindow";
+// Posted by CloseForm: the window goes once the handler that closed it has
+// returned.
+constexpr UINT kMsgDestroy = WM_APP + 1;
+
+// Sizes in pixels at 96 dots per inch, as the window is designed; the
+// system stretches the whole window on denser screens.
+constexpr int kFontHeight = 13;
+constexpr int kPanel2Height = 41;
+constexpr int kLabelMHeight = 16;
+constexpr int kPanel3Height = 28;
+constexpr int kLabel1Width = 42;
+constexpr int kButton3Width = 98;
+constexpr int kGridLabelHeight = 16;
+constexpr int kTabWidth = 26;
+constexpr RECT kButton1Rect{4, 4, 4 + 85, 4 + 35};
+constexpr RECT kButton2Rect{100, 4, 100 + 130, 4 + 35};
+constexpr RECT kButton4Rect{273, 4, 273 + 157, 4 + 35};
+
+HFONT MakeFont(const wchar_t* face, BYTE charset, BYTE pitchAndFamily) {
+    return CreateFontW(-kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitchAndFamily, face);
+}
+
+bool RegisterClassOnce(HBRUSH background) {
+    static const bool registered = [background] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = &BoundWindowProc<TMainWindow>;
+        wc.hInstance = Instance();
+        wc.hIcon = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_T506), IMAGE_ICON,
+                                                 GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+        wc.hIconSm = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_T506), IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        wc.hbrBackground = background;
+        wc.lpszClassName = kClassName;
+        return RegisterClassExW(&wc) != 0;
+    }();
+    return registered;
+}
+
+RECT Rect(int left, int top, int right, int bottom) {
+    return RECT{left, top, std::max(left, right), std::max(top, bottom)};
+}
+
+}  // namespace
+
+TMainWindow::TMainWindow()
+    : uiFont_(MakeFont(L"Tahoma", DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS)),
+      gothicFont_(MakeFont(L"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN)),
+      paleGreen_(CreateSolidBrush(kPaleGreen)),
+      form_(std::make_unique<TForm1>(*this, platform::ExecutablePath())) {}
+
+TMainWindow::~TMainWindow() {
+    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+}
+
+bool TMainWindow::Create(int showCommand) {
+    if (!RegisterClassOnce(paleGreen_.get())) return false;
+    // The main window owns the task-bar button.
+    CreateWindowExW(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, kClassName, reinterpret_cast<const wchar_t*>(TForm1::kTitle),
+                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 480, 320, nullptr, nullptr,
+                    Instance(), this);
+    if (!hwnd_) return false;
+    CreateControls();
+    Layout();
+    form_->FormShow();
+    ShowWindow(hwnd_, showCommand == SW_HIDE ? SW_SHOWNORMAL : showCommand);
+    UpdateWindow(hwnd_);
+    if (!IsChild(hwnd_, GetFocus())) SetFocus(focusOrder_.front());
+    return true;
+}
+
+void TMainWindow::CreateControls() {
+    TForm1& f = *form_;
+    const auto args = [this](HWND parent, int id) { return TCreateArgs{parent, id, uiFont_.get()}; };
+
+    // Panel1 (fills) above Panel2 (bottom): children are created in focus
+    // order within each panel.
+    panel1_ = std::make_unique<TPanelWindow>(f.Panel1, args(hwnd_, IDC_PANEL1), kPaleGreen);
+    panel2_ = std::make_unique<TPanelWindow>(f.Panel2, args(hwnd_, IDC_PANEL2), kPaleGreen);
+    const HWND p1 = panel1_->Handle();
+
+    // The page's panels lie over the tab strip's page area, above it.
+    panel3_ = std::make_unique<TPanelWindow>(f.Panel3, args(p1, IDC_PANEL3), std::nullopt);
+    panel4_ = std::make_unique<TPanelWindow>(f.Panel4, args(p1, IDC_PANEL4), std::nullopt);
+    splitter1_ = std::make_unique<TSplitterWindow>(args(p1, IDC_SPLITTER1));
+    panel5_ = std::make_unique<TPanelWindow>(f.Panel5, args(p1, IDC_PANEL5), std::nullopt);
+    tabControl1_ = std::make_unique<TTabStripWindow>(f.TabControl1, args(p1, IDC_TABCONTROL1), kTabWidth);
+    SetWindowPos(tabControl1_->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    labelM_ = std::make_unique<TLabelWindow>(f.LabelM, args(p1, IDC_LABELM), TLabelAlign::Centre, kPaleGreen,
+                                             paleGreen_.get());
+
+    const HWND p3 = panel3_->Handle();
+    label1_ = std::make_unique<TLabelWindow>(f.Label1, args(p3, IDC_LABEL1), TLabelAlign::LeftMiddle, panel3_->Colour(),
+                                             panel3_->Brush());
+    edit1_ = std::make_unique<TEditWindow>(f.Edit1, args(p3, IDC_EDIT1));
+    button3_ = std::make_unique<TButtonWindow>(f.Button3, TCreateArgs{p3, IDC_BUTTON3, gothicFont_.get()}, false);
+    button3_->background = panel3_->Brush();
+
+    const HWND p4 = panel4_->Handle();
+    label2_ = std::make_unique<TLabelWindow>(f.Label2, args(p4, IDC_LABEL2), TLabelAlign::Left, panel4_->Colour(),
+                                             panel4_->Brush());
+    stringGrid1_ = std::make_unique<TStringGridWindow>(f.StringGrid1, args(p4, IDC_STRINGGRID1));
+    const HWND p5 = panel5_->Handle();
+    label3_ = std::make_unique<TLabelWindow>(f.Label3, args(p5, IDC_LABEL3), TLabelAlign::Left, panel5_->Colour(),
+                                             panel5_->Brush());
+    stringGrid2_ = std::make_unique<TStringGridWindow>(f.StringGrid2, args(p5, IDC_STRINGGRID2));
+
+    const HWND p2 = panel2_->Handle();
+    button1_ = std::make_unique<TButtonWindow>(f.Button1, args(p2, IDC_BUTTON1), true);
+    button2_ = std::make_unique<TButtonWindow>(f.Button2, args(p2, IDC_BUTTON2), false);
+    button4_ = std::make_unique<TButtonWindow>(f.Button4, args(p2, IDC_BUTTON4), false);
+    for (TButtonWindow* button : {button1_.get(), button2_.get(), button3_.get(), button4_.get()}) {
+        if (button != button3_.get()) button->background = panel2_->Brush();
+        button->onFocus = [this, button](bool focused) { ButtonFocusChanged(button, focused); };
+    }
+
+    panel4_->onWidthChanged = [this] { Layout(); };
+    splitter1_->span = [this] {
+        const RECT page = tabControl1_->DisplayRect();
+        return TSplitterWindow::Span{static_cast<int>(page.left), form_->Panel4.Width(), static_cast<int>(page.right)};
+    };
+    splitter1_->onMoved = [this](int width) { form_->Panel4.SetWidth(width); };
+
+    focusOrder_ = {tabControl1_->Handle(), edit1_->Handle(),   button3_->Handle(), stringGrid1_->Handle(),
+                   stringGrid2_->Handle(), button1_->Handle(), button2_->Handle(), button4_->Handle()};
+}
+
+// Every child rectangle from the client rectangle: Panel2 at the bottom,
+// Panel1 filling the rest; inside the tab strip's page area Panel3 at the
+// top, Panel4 at the left with the splitter right of it, Panel5 filling.
+void TMainWindow::Layout() {
+    if (!hwnd_ || !panel1_) return;
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    panel2_->Move(Rect(0, height - kPanel2Height, width, height));
+    button1_->Move(kButton1Rect);
+    button2_->Move(kButton2Rect);
+    button4_->Move(kButton4Rect);
+
+    const int height1 = std::max(0, height - kPanel2Height);
+    panel1_->Move(Rect(0, 0, width, height1));
+    labelM_->Move(Rect(0, height1 - kLabelMHeight, width, height1));
+    tabControl1_->Move(Rect(0, 0, width, height1 - kLabelMHeight));
+
+    const RECT page = tabControl1_->DisplayRect();
+    const int pageWidth = page.right - page.left;
+    panel3_->Move(Rect(page.left, page.top, page.right, page.top + kPanel3Height));
+    // The label grows with its text, as a label sized to its caption does.
+    const int label1Width = std::max(kLabel1Width, label1_->TextWidth() + 2);
+    label1_->Move(Rect(0, 0, label1Width, kPanel3Height));
+    button3_->Move(Rect(std::max(0, pageWidth - kButton3Width), 0, pageWidth, kPanel3Height));
+    edit1_->Move(Rect(label1Width, 0, pageWidth - kButton3Width, kPanel3Height));
+
+    const int top = std::min<int>(page.top + kPanel3Height, page.bottom);
+    const int panel4Width = std::max(0, form_->Panel4.Width());
+    const int rowsHeight = page.bottom - top;
+    panel4_->Move(Rect(page.left, top, page.left + panel4Width, page.bottom));
+    label2_->Move(Rect(0, 0, panel4Width, kGridLabelHeight));
+    stringGrid1_->Move(Rect(0, kGridLabelHeight, panel4Width, rowsHeight));
+    const int splitterLeft = page.left + panel4Width;
+    splitter1_->Move(Rect(splitterLeft, top, splitterLeft + TSplitterWindow::kWidth, page.bottom));
+    const int panel5Left = splitterLeft + TSplitterWindow::kWidth;
+    const int panel5Width = std::max(0, static_cast<int>(page.right) - panel5Left);
+    panel5_->Move(Rect(panel5Left, top, panel5Left + panel5Width, page.bottom));
+    label3_->Move(Rect(0, 0, panel5Width, kGridLabelHeight));
+    stringGrid2_->Move(Rect(0, kGridLabelHeight, panel5Width, rowsHeight));
+
+    form_->StringGrid1.SetClientWidth(stringGrid1_->ClientWidth());
+    form_->StringGrid2.SetClientWidth(stringGrid2_->ClientWidth());
+    const SIZE panel4Size{panel4Width, std::max(0, rowsHeight)};
+    if (panel4Size.cx != panel4Size_.cx || panel4Size.cy != panel4Size_.cy) {
+        panel4Size_ = panel4Size;
+        form_->Panel4.Resized();
+    }
+}
+
+void TMainWindow::MoveFocus(bool forward) {
+    const int count = static_cast<int>(focusOrder_.size());
+    int current = -1;
+    for (HWND h = GetFocus(); h && h != hwnd_ && current < 0; h = GetParent(h)) {
+        const auto found = std::find(focusOrder_.begin(), focusOrder_.end(), h);
+        if (found != focusOrder_.end()) current = static_cast<int>(found - focusOrder_.begin());
+    }
+    for (int step = 1; step <= count; ++step) {
+        int index = 0;
+        if (current < 0) index = forward ? step - 1 : count - step;
+        else index = forward ? (current + step) % count : (current - step + count) % count;
+        const HWND candidate = focusOrder_[static_cast<std::size_t>(index)];
+        RECT rect{};
+        GetClientRect(candidate, &rect);
+        if (!IsWindowVisible(candidate) || !IsWindowEnabled(candidate) || IsRectEmpty(&rect)) continue;
+        SetFocus(candidate);
+        if (candidate == edit1_->Handle()) SendMessageW(candidate, EM_SETSEL, 0, -1);
+        return;
+    }
+}
+
+// A button with the focus is the one Enter presses; otherwise OK is.
+void TMainWindow::ButtonFocusChanged(const TButtonWindow* button, bool focused) {
+    for (const TButtonWindow* each : {button1_.get(), button2_.get(), button3_.get(), button4_.get()}) {
+        each->ShowAsDefault(focused ? each == button : each == button1_.get());
+    }
+}
+
+bool TMainWindow::PreTranslateMessage(const MSG& message) {
+    if (!hwnd_ || message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
+    if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)) return false;
+    if (GetKeyState(VK_MENU) < 0) return false;
+    const bool backwards = GetKeyState(VK_SHIFT) < 0;
+    if (GetKeyState(VK_CONTROL) < 0) tabControl1_->SelectNext(!backwards);
+    else MoveFocus(!backwards);
+    return true;
+}
+
+controls::TAnswer TMainWindow::ConfirmYesNo(const std::u16string& title, const std::u16string& text) {
+    return win32ui::ConfirmYesNo(hwnd_, title, text);
+}
+
+bool TMainWindow::ExecuteOpenDialog(controls::TOpenDialog& dialog) { return win32ui::ExecuteOpenDialog(hwnd_, dialog); }
+
+void TMainWindow::CloseForm() {
+    if (closing_ || !hwnd_) return;
+    closing_ = true;
+    // The run happens here, with the window still shown.
+    form_->FormClose();
+    ShowWindow(hwnd_, SW_HIDE);
+    PostMessageW(hwnd_, kMsgDestroy, 0, 0);
+}
+
+controls::TBounds TMainWindow::FormBounds() const {
+    RECT rect{};
+    if (IsIconic(hwnd_)) {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(hwnd_, &placement);
+        rect = placement.rcNormalPosition;
+    } else {
+        GetWindowRect(hwnd_, &rect);
+    }
+    return controls::TBounds{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void TMainWindow::SetFormBounds(const controls::TBounds& bounds) {
+    SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT TMainWindow::OnSize() {
+    Layout();
+    form_->FormResize();
+    return 0;
+}
+
+LRESULT TMainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (ForwardToControl(WM_COMMAND, wParam, lParam, result)) return result;
+    // From the dialog manager: Enter presses the default button, Escape the
+    // cancel button.
+    switch (LOWORD(wParam)) {
+        case IDOK:
+        case IDC_BUTTON1:
+            form_->Button1.Click();
+            break;
+        case IDCANCEL:
+        case IDC_BUTTON2:
+            form_->Button2.Click();
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+LRESULT TMainWindow::OnActivate(WPARAM wParam) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus && IsChild(hwnd_, focus)) savedFocus_ = focus;
+        return 0;
+    }
+    // Back to the control that had the focus, as a dialog does (a grid's
+    // cell editor has closed meanwhile: then its grid).
+    HWND target = savedFocus_ && IsWindow(savedFocus_) ? savedFocus_ : nullptr;
+    if (target && !IsWindowVisible(target)) target = GetParent(target);
+    if (!target || !IsWindowVisible(target) || !IsChild(hwnd_, target)) {
+        target = focusOrder_.empty() ? nullptr : focusOrder_.front();
+    }
+    if (target) SetFocus(target);
+    return 0;
+}
+
+LRESULT TMainWindow::OnClose() {
+    // Close box, system menu, Alt+F4: the form closes without its run.
+    CloseForm();
+    return 0;
+}
+
+LRESULT TMainWindow::OnDestroy() {
+    PostQuitMessage(0);
+    return 0;
+}
+
+LRESULT TMainWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SIZE: return OnSize();
+        case WM_COMMAND: return OnCommand(wParam, lParam);
+        case WM_ACTIVATE: return OnActivate(wParam);
+        case WM_CLOSE: return OnClose();
+        case WM_DESTROY: return OnDestroy();
+        case DM_GETDEFID: return MAKELRESULT(IDC_BUTTON1, DC_HASDEFID);
+        case kMsgDestroy:
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_NOTIFY:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT: {
+            LRESULT result = 0;
+            if (ForwardToControl(message, wParam, lParam, result)) return result;
+            break;
+        }
+        default: break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace win32ui

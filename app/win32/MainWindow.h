@@ -1,0 +1,91 @@
+// The main window: creates the Win32 controls for the form's control objects,
+// lays them out from the client rectangle, keeps the keyboard order and does
+// for the form what TFormHost asks (its place, the confirmation box, the
+// file-open dialog, closing).
+#pragma once
+
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "app/Form1.h"
+#include "app/controls/Controls.h"
+#include "app/win32/Button.h"
+#include "app/win32/Edit.h"
+#include "app/win32/Label.h"
+#include "app/win32/NativeControl.h"
+#include "app/win32/Panel.h"
+#include "app/win32/Splitter.h"
+#include "app/win32/StringGrid.h"
+#include "app/win32/TabStrip.h"
+
+namespace win32ui {
+
+// A GDI object deleted with its owner.
+struct TGdiDeleter {
+    void operator()(HGDIOBJ object) const {
+        if (object) DeleteObject(object);
+    }
+};
+using TFontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, TGdiDeleter>;
+using TBrushHandle = std::unique_ptr<std::remove_pointer_t<HBRUSH>, TGdiDeleter>;
+
+class TMainWindow final : public controls::TFormHost {
+public:
+    TMainWindow();
+    ~TMainWindow() override;
+    TMainWindow(const TMainWindow&) = delete;
+    TMainWindow& operator=(const TMainWindow&) = delete;
+
+    // Creates the window and its controls, runs FormShow and shows it.
+    bool Create(int showCommand);
+    HWND Handle() const { return hwnd_; }
+    // Keys the window handles before the dialog manager: Tab in the form's
+    // focus order, Ctrl+Tab for the next page. True when handled.
+    bool PreTranslateMessage(const MSG& message);
+
+    // TFormHost
+    controls::TAnswer ConfirmYesNo(const std::u16string& title, const std::u16string& text) override;
+    bool ExecuteOpenDialog(controls::TOpenDialog& dialog) override;
+    void CloseForm() override;
+    controls::TBounds FormBounds() const override;
+    void SetFormBounds(const controls::TBounds& bounds) override;
+
+    // For BoundWindowProc.
+    LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void Own(HWND hwnd) { hwnd_ = hwnd; }
+    void Forget() { hwnd_ = nullptr; }
+
+private:
+    // Message handlers.
+    LRESULT OnSize();
+    LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnActivate(WPARAM wParam);
+    LRESULT OnClose();
+    LRESULT OnDestroy();
+
+    void CreateControls();
+    void Layout();
+    void MoveFocus(bool forward);
+    void ButtonFocusChanged(const TButtonWindow* button, bool focused);
+
+    HWND hwnd_ = nullptr;
+    TFontHandle uiFont_, gothicFont_;
+    TBrushHandle paleGreen_;
+    std::unique_ptr<TForm1> form_;
+
+    std::unique_ptr<TPanelWindow> panel1_, panel2_, panel3_, panel4_, panel5_;
+    std::unique_ptr<TButtonWindow> button1_, button2_, button3_, button4_;
+    std::unique_ptr<TLabelWindow> labelM_, label1_, label2_, label3_;
+    std::unique_ptr<TTabStripWindow> tabControl1_;
+    std::unique_ptr<TEditWindow> edit1_;
+    std::unique_ptr<TStringGridWindow> stringGrid1_, stringGrid2_;
+    std::unique_ptr<TSplitterWindow> splitter1_;
+
+    std::vector<HWND> focusOrder_;  // Tab moves through these; MemoT has no window
+    HWND savedFocus_ = nullptr;
+    SIZE panel4Size_{-1, -1};
+    bool closing_ = false;
+};
+
+}  // namespace win32ui

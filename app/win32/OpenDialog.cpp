@@ -1,0 +1,39 @@
+#include "app/win32/OpenDialog.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+
+namespace win32ui {
+
+bool ExecuteOpenDialog(HWND owner, controls::TOpenDialog& dialog) {
+    // "label|pattern|label|pattern" becomes the NUL-separated pairs the
+    // system wants, ended by two NULs.
+    std::u16string filter = dialog.Filter;
+    std::replace(filter.begin(), filter.end(), u'|', u'\0');
+    filter.append(2, u'\0');
+
+    constexpr std::size_t kMaxPath = 32768;
+    std::u16string file(kMaxPath, u'\0');
+    std::copy_n(dialog.FileName.begin(), std::min(dialog.FileName.size(), kMaxPath - 1), file.begin());
+
+    OPENFILENAMEW settings{};
+    settings.lStructSize = sizeof settings;
+    settings.hwndOwner = owner;
+    settings.lpstrFilter = W(filter);
+    settings.nFilterIndex = 1;
+    settings.lpstrFile = reinterpret_cast<wchar_t*>(file.data());
+    settings.nMaxFile = static_cast<DWORD>(kMaxPath);
+    settings.lpstrInitialDir = dialog.InitialDir.empty() ? nullptr : W(dialog.InitialDir);
+    settings.lpstrDefExt = dialog.DefaultExt.empty() ? nullptr : W(dialog.DefaultExt);
+    settings.Flags = OFN_EXPLORER;
+    if (dialog.HideReadOnly) settings.Flags |= OFN_HIDEREADONLY;
+    if (dialog.PathMustExist) settings.Flags |= OFN_PATHMUSTEXIST;
+    if (dialog.FileMustExist) settings.Flags |= OFN_FILEMUSTEXIST;
+    if (dialog.EnableSizing) settings.Flags |= OFN_ENABLESIZING;
+    if (!GetOpenFileNameW(&settings)) return false;
+    dialog.FileName.assign(file.c_str());
+    return true;
+}
+
+}  // namespace win32ui

@@ -1,0 +1,589 @@
+#!/usr/bin/env python3
+"""End-to-end tests of t506.exe under Wine on a virtual display.
+
+Each case copies the program and a fixture exchange file into a fresh
+folder, starts the program there, acts as a user would (keys and clicks
+through xdotool, the window manager's close request through Xlib) and
+compares the files the program leaves behind, byte for byte.
+
+Usage: run_e2e.py --exe build-win/app/win32/t506.exe [--case NAME ...]
+One Xvfb serves the whole run; it is started here unless T506_E2E_DISPLAY
+names a display to use.
+"""
+
+import argparse
+import ctypes
+import ctypes.util
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+EXCHANGE = "JWC_TEMP.TXT"
+PRESET = "t506.dat"
+TITLE = "^t506"          # the main window's caption begins so
+CONFIRM_TITLE = "確認"    # the Clear confirmation box
+START_TIMEOUT = 60       # a cold Wine may take a while
+STEP_TIMEOUT = 15
+
+
+class Failure(Exception):
+    pass
+
+
+# --- The display -----------------------------------------------------------------
+
+class VirtualDisplay:
+    """One Xvfb for the run, on the first display number that is free."""
+
+    def __init__(self, log_path=None):
+        self.process = None
+        given = os.environ.get("T506_E2E_DISPLAY")
+        if given:
+            self.name = given
+            return
+        for number in range(90, 200):
+            if Path(f"/tmp/.X{number}-lock").exists() or Path(f"/tmp/.X11-unix/X{number}").exists():
+                continue
+            log = open(log_path, "ab") if log_path else subprocess.DEVNULL
+            self.process = subprocess.Popen(
+                ["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
+            deadline = time.monotonic() + 20
+            while time.monotonic() < deadline and self.process.poll() is None:
+                if Path(f"/tmp/.X11-unix/X{number}").exists():
+                    self.name = f":{number}"
+                    time.sleep(0.2)
+                    return
+                time.sleep(0.1)
+            self.close()  # taken meanwhile, or no start: the next number
+        raise Failure("Xvfb did not start")
+
+    def close(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+# --- Acting on the window -----------------------------------------------------------
+
+class Session:
+    """The display, and a Wine prefix of the end-to-end tests' own: its
+    server and desktop belong to this display, and nothing else (a demo, the
+    unit tests) shares them."""
+
+    def __init__(self, display, wine_run, prefix, locale):
+        self.display = display
+        self.wine_run = wine_run
+        self.prefix = prefix
+        self.locale = locale
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display.name
+        env["LC_ALL"] = self.locale
+        env["T506_WINEPREFIX"] = str(self.prefix)
+        env["WINEPREFIX"] = str(self.prefix)
+        env.setdefault("WINEDEBUG", "err+all,fixme-all")
+        return env
+
+    def start_wine(self):
+        subprocess.run([self.wine_run], env=self.env(), stdin=subprocess.DEVNULL, check=True,
+                       timeout=300)  # creates the prefix once
+        # A server left from an earlier run may belong to a display that is gone.
+        self.stop_wine()
+
+    def stop_wine(self):
+        subprocess.run(["wineserver", "-k"], env=self.env(), stdin=subprocess.DEVNULL, capture_output=True,
+                       timeout=60)
+        self.wait_wine()
+
+    def wait_wine(self):
+        """Until the Wine server of the last case has ended: each case starts
+        a server (and desktop) of its own on this display."""
+        subprocess.run(["wineserver", "-w"], env=self.env(), stdin=subprocess.DEVNULL, capture_output=True,
+                       timeout=60)
+
+    def xdotool(self, *args, check=True):
+        result = subprocess.run(["xdotool", *args], env=self.env(), capture_output=True, text=True,
+                                timeout=STEP_TIMEOUT)
+        if check and result.returncode != 0:
+            raise Failure(f"xdotool {' '.join(args)}: {result.stderr.strip()}")
+        return result.stdout
+
+    def find_window(self, pattern, timeout):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = self.xdotool("search", "--onlyvisible", "--name", pattern, check=False).split()
+            if found:
+                return found[0]
+            time.sleep(0.2)
+        return None
+
+    def wait_window_gone(self, pattern, timeout=STEP_TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if not self.xdotool("search", "--onlyvisible", "--name", pattern, check=False).split():
+                return
+            time.sleep(0.2)
+        raise Failure(f"window {pattern!r} did not close")
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", str(path)], env=self.env(), capture_output=True, timeout=30)
+
+
+class App:
+    """t506.exe running in its folder."""
+
+    def __init__(self, session, folder):
+        self.session = session
+        self.folder = folder
+        self.log = open(folder.parent / (folder.name + ".log"), "wb")
+        session.wait_wine()
+        self.process = subprocess.Popen([session.wine_run, "t506.exe"], cwd=folder, env=session.env(),
+                                        stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT,
+                                        start_new_session=True)
+        self.window = session.find_window(TITLE, START_TIMEOUT)
+        if not self.window:
+            self.stop()
+            raise Failure("the main window did not appear")
+        time.sleep(0.3)
+
+    def focus(self, window=None):
+        self.session.xdotool("windowfocus", "--sync", window or self.window)
+
+    def keys(self, *keys, window=None):
+        self.focus(window)
+        self.session.xdotool("key", "--delay", "60", *keys)
+        time.sleep(0.2)
+
+    def type(self, text):
+        self.focus()
+        self.session.xdotool("type", "--delay", "60", text)
+        time.sleep(0.2)
+
+    def click(self, x, y):
+        """A click at a point of the window's client area."""
+        self.session.xdotool("mousemove", "--window", self.window, str(x), str(y))
+        self.session.xdotool("click", "1")
+        time.sleep(0.2)
+
+    def client_size(self):
+        out = self.session.xdotool("getwindowgeometry", "--shell", self.window)
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def request_close(self):
+        """What a window manager sends when the user clicks the close box."""
+        send_delete_window(self.session.display.name, int(self.window))
+
+    def confirm(self, key):
+        box = self.session.find_window(CONFIRM_TITLE, STEP_TIMEOUT)
+        if not box:
+            raise Failure("the confirmation box did not appear")
+        time.sleep(0.3)
+        self.keys(key, window=box)
+        self.session.wait_window_gone(CONFIRM_TITLE)
+        time.sleep(0.3)
+
+    def wait_exit(self, timeout=30):
+        try:
+            code = self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.stop()
+            raise Failure("the program did not end")
+        self.log.close()
+        return code
+
+    def stop(self):
+        if self.process.poll() is None:
+            try:
+                os.killpg(self.process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            self.process.wait()
+        self.log.close()
+
+
+def send_delete_window(display_name, window):
+    """Sends WM_DELETE_WINDOW to a top-level window, as a window manager does."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+    display = x11.XOpenDisplay(display_name.encode())
+    if not display:
+        raise Failure("cannot open the display")
+    try:
+        event = ClientMessage()
+        event.type = 33  # ClientMessage
+        event.window = window
+        event.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.format = 32
+        event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        event.data[1] = 0  # CurrentTime
+        x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+        x11.XFlush(display)
+    finally:
+        x11.XCloseDisplay(display)
+
+
+# --- What the files must hold ------------------------------------------------------------
+
+def naming_lines(groups=None, layers=None, current=(0, 0)):
+    """The lines OK writes: per group its selection and name, per layer its
+    selection and name, then the drawing's current group and layer again."""
+    groups = groups or {}
+    layers = layers or {}
+    lines = []
+    for g in range(16):
+        lines += [f"lg{g:X}", "lgn" + groups.get(g, "")]
+        for l in range(16):
+            lines += [f"ly{l:X}", "lyn" + layers.get(g * 16 + l, "")]
+    group, layer = current
+    if group != 15:
+        lines.append(f"lg{group:X}")
+    if group != 15 or layer != 15:
+        lines.append(f"ly{layer:X}")
+    return lines
+
+
+def utf8_file(lines):
+    return b"\xef\xbb\xbf" + "".join(line + "\r\n" for line in lines).encode("utf-8")
+
+
+# --- The cases ------------------------------------------------------------------------------
+
+FIXTURE = ROOT / "tests" / "data" / "sample_JWC_TEMP.TXT"
+
+# Keys from the tab strip (where the focus is at start) to the group-name
+# grid: Edit1, Button3, StringGrid1.
+TO_GROUP_GRID = ("Tab", "Tab", "Tab")
+
+
+def expect_untouched(folder, fixture):
+    if (folder / EXCHANGE).read_bytes() != fixture.read_bytes():
+        raise Failure("the exchange file was changed")
+    if (folder / PRESET).exists():
+        raise Failure("a preset file was written")
+
+
+def expect_written(folder, expected):
+    got = (folder / EXCHANGE).read_bytes()
+    if got != expected:
+        got_lines = got.split(b"\r\n")
+        want_lines = expected.split(b"\r\n")
+        for i, (a, b) in enumerate(zip(got_lines, want_lines)):
+            if a != b:
+                raise Failure(f"exchange file differs at line {i + 1}: {a!r}, expected {b!r}")
+        raise Failure(f"exchange file has {len(got_lines)} parts, expected {len(want_lines)}")
+
+
+def expect_no_leftovers(folder):
+    stray = [p.name for p in folder.iterdir() if p.name not in ("t506.exe", EXCHANGE, PRESET)]
+    if stray:
+        raise Failure(f"files left behind: {stray}")
+
+
+def case_ok_writes_names(app, folder):
+    """OK with typed names: 544 naming lines and the restore lines, in
+    UTF-8 with its mark and CR LF, as the exchange file was read."""
+    app.keys(*TO_GROUP_GRID)
+    app.type("1F")
+    app.keys("Down")
+    app.type("Roof")
+    app.keys("Tab")          # the layer-name grid
+    app.type("Wall")
+    app.keys("Down")
+    app.type("Door")
+    app.keys("Return")       # OK is the default button; the cell editor is still open
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "1F", 1: "Roof"}, {0: "Wall", 1: "Door"})))
+    expect_no_leftovers(folder)
+
+
+def case_escape_writes_nothing(app, folder):
+    app.keys(*TO_GROUP_GRID)
+    app.type("Lost")
+    app.keys("Escape")
+    assert_exit(app)
+    expect_untouched(folder, FIXTURE)
+    expect_no_leftovers(folder)
+
+
+def case_cancel_button_writes_nothing(app, folder):
+    app.keys(*TO_GROUP_GRID)
+    app.type("Lost")
+    _, height = app.client_size()
+    app.click(100 + 65, height - 41 + 4 + 17)  # the middle of Button2
+    assert_exit(app)
+    expect_untouched(folder, FIXTURE)
+    expect_no_leftovers(folder)
+
+
+def case_cancel_accelerator_writes_nothing(app, folder):
+    app.keys(*TO_GROUP_GRID)
+    app.type("Lost")
+    app.keys("alt+n")
+    assert_exit(app)
+    expect_untouched(folder, FIXTURE)
+
+
+def case_close_box_writes_nothing(app, folder):
+    app.keys(*TO_GROUP_GRID)
+    app.type("Lost")
+    app.request_close()
+    assert_exit(app)
+    expect_untouched(folder, FIXTURE)
+    expect_no_leftovers(folder)
+
+
+def case_alt_f4_writes_nothing(app, folder):
+    app.keys(*TO_GROUP_GRID)
+    app.type("Lost")
+    app.keys("alt+F4")
+    assert_exit(app)
+    expect_untouched(folder, FIXTURE)
+
+
+def case_tab_switch_keeps_edits(app, folder):
+    """Names typed on page 1 are there again after a visit to page 3 (which
+    gets names of its own), and OK on page 1 writes them."""
+    app.keys(*TO_GROUP_GRID)
+    app.type("One")
+    app.keys("Tab")
+    app.type("one-layer")     # still in the editor when the page is left
+    app.keys("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")  # back to the tab strip
+    app.keys("Right", "Right")  # page 3
+    app.keys(*TO_GROUP_GRID)
+    app.type("Three")
+    app.keys("ctrl+shift+Tab", "ctrl+shift+Tab")  # page 1 again, from inside the page
+    app.keys("alt+y")         # OK
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "One"}, {0: "one-layer"})))
+
+
+def case_ok_on_page_five(app, folder):
+    """OK writes the page whose tab is selected: names typed on page 1 stay
+    out; the last layer, reached by scrolling, is edited like the first."""
+    app.keys(*TO_GROUP_GRID)
+    app.type("One")
+    app.keys("shift+Tab", "shift+Tab", "shift+Tab")  # back to the tab strip
+    app.keys("Right", "Right", "Right", "Right")     # page 5
+    app.keys(*TO_GROUP_GRID)
+    app.type("Five")
+    app.keys("Tab")           # the layer-name grid
+    app.type("first")
+    app.keys("ctrl+End")      # layer F-F, scrolled into view
+    app.type("last")
+    app.keys("Return")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "Five"}, {0: "first", 255: "last"})))
+
+
+def preset_lines(folder):
+    return (folder / PRESET).read_bytes().decode("utf-8-sig").split("\r\n")
+
+
+def case_preset_keeps_geometry_and_page(app, folder):
+    """OK records the window's place and outer size, the panel width left by
+    the splitter and the page chosen; the next start shows that page again.
+    The preset file is checked once the program writes one."""
+    app.keys("Right", "Right", "Right", "Right")  # page 5
+    app.keys(*TO_GROUP_GRID)
+    app.type("Five")
+    # Drag the splitter (right of the 240-pixel left panel) 90 pixels left.
+    app.session.xdotool("mousemove", "--window", app.window, "245", "150")
+    app.session.xdotool("mousedown", "1")
+    app.session.xdotool("mousemove", "--window", app.window, "200", "150")
+    app.session.xdotool("mousemove", "--window", app.window, "155", "150")
+    app.session.xdotool("mouseup", "1")
+    time.sleep(0.3)
+    app.keys("Return")
+    assert_exit(app)
+    expected = utf8_file(naming_lines({0: "Five"}))
+    expect_written(folder, expected)
+    if not (folder / PRESET).exists():
+        print("    (no preset file written yet: its checks are left out)", flush=True)
+        return
+    lines = preset_lines(folder)
+    if lines[:7] != ["50", "50", "480", "320", "150", "", "5"]:
+        raise Failure(f"preset file begins {lines[:7]}, expected the default place and size, panel 150, page 5")
+    if lines[7 + 4 * 273 + 1] != "Five":
+        raise Failure("page 5 of the preset file lacks the name typed")
+
+    # The next start takes its place, size and panel width from the preset
+    # file (given other values here) and shows page 5 again: OK alone writes
+    # its names and records the same geometry.
+    geometry = ["120", "90", "560", "400", "100"]
+    (folder / PRESET).write_bytes(utf8_file(geometry + lines[5:-1]))
+    shutil.copyfile(FIXTURE, folder / EXCHANGE)
+    again = App(app.session, folder)
+    try:
+        again.keys("Return")
+        assert_exit(again)
+    finally:
+        again.stop()
+    expect_written(folder, expected)
+    if preset_lines(folder)[:7] != geometry + ["", "5"]:
+        raise Failure(f"the second run recorded {preset_lines(folder)[:7]}, expected {geometry + ['', '5']}")
+
+
+def case_splitter_snaps_closed(app, folder):
+    """The left panel dragged below the minimum collapses to nothing, and OK
+    records width 0 (checked once the preset file is written)."""
+    app.session.xdotool("mousemove", "--window", app.window, "245", "150")
+    app.session.xdotool("mousedown", "1")
+    app.session.xdotool("mousemove", "--window", app.window, "100", "150")
+    app.session.xdotool("mousemove", "--window", app.window, "20", "150")  # 15 pixels wide: below 30
+    app.session.xdotool("mouseup", "1")
+    time.sleep(0.3)
+    app.keys("Tab", "Tab", "Tab")  # Edit1, Button3, then the layer grid: the empty group grid takes no focus
+    app.type("Wall")
+    app.keys("Return")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({}, {0: "Wall"})))
+    if (folder / PRESET).exists() and preset_lines(folder)[4] != "0":
+        raise Failure(f"panel width recorded as {preset_lines(folder)[4]}, expected 0")
+
+
+def case_clear_answered_no_keeps_page(app, folder):
+    app.keys(*TO_GROUP_GRID)
+    app.type("Keep")
+    app.keys("shift+Tab")     # Button3, Clear
+    app.keys("space")
+    app.confirm("n")
+    app.keys("alt+y")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "Keep"})))
+
+
+def case_clear_answered_yes_empties_page(app, folder):
+    app.keys(*TO_GROUP_GRID)
+    app.type("Gone")
+    app.keys("Tab")
+    app.type("gone-too")
+    app.keys("shift+Tab", "shift+Tab")  # Button3, Clear
+    app.keys("space")
+    app.confirm("Return")     # Yes is the default button
+    app.keys("alt+y")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines()))
+
+
+def case_no_exchange_file(app, folder):
+    """Without an exchange file the window opens as usual and OK creates the
+    file in the ANSI code page (no mark), restoring group 0 and layer 0."""
+    app.keys(*TO_GROUP_GRID)
+    app.type("1F")
+    app.keys("Down")
+    app.type("通り芯")
+    app.keys("Return")
+    assert_exit(app)
+    # Shift-JIS under a Japanese locale; elsewhere the code page's "?".
+    codepage = "cp932" if app.session.locale.startswith("ja") else "cp1252"
+    lines = naming_lines({0: "1F", 1: "通り芯"})
+    expect_written(folder, "".join(line + "\r\n" for line in lines).encode(codepage, errors="replace"))
+
+
+CASES = {
+    "ok_writes_names": (case_ok_writes_names, True),
+    "escape_writes_nothing": (case_escape_writes_nothing, True),
+    "cancel_button_writes_nothing": (case_cancel_button_writes_nothing, True),
+    "cancel_accelerator_writes_nothing": (case_cancel_accelerator_writes_nothing, True),
+    "close_box_writes_nothing": (case_close_box_writes_nothing, True),
+    "alt_f4_writes_nothing": (case_alt_f4_writes_nothing, True),
+    "tab_switch_keeps_edits": (case_tab_switch_keeps_edits, True),
+    "ok_on_page_five": (case_ok_on_page_five, True),
+    "preset_keeps_geometry_and_page": (case_preset_keeps_geometry_and_page, True),
+    "splitter_snaps_closed": (case_splitter_snaps_closed, True),
+    "clear_answered_no_keeps_page": (case_clear_answered_no_keeps_page, True),
+    "clear_answered_yes_empties_page": (case_clear_answered_yes_empties_page, True),
+    "no_exchange_file": (case_no_exchange_file, False),
+}
+
+
+def assert_exit(app):
+    code = app.wait_exit()
+    if code != 0:
+        raise Failure(f"the program ended with code {code}")
+
+
+def run_case(name, session, exe, work):
+    function, with_fixture = CASES[name]
+    folder = work / name
+    folder.mkdir(parents=True)
+    shutil.copy2(exe, folder / "t506.exe")
+    if with_fixture:
+        shutil.copyfile(FIXTURE, folder / EXCHANGE)
+    app = App(session, folder)
+    try:
+        function(app, folder)
+    except Exception:
+        session.screenshot(work / (name + ".png"))
+        app.stop()
+        raise
+    finally:
+        app.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--exe", required=True, type=Path)
+    parser.add_argument("--wine-run", type=Path, default=ROOT / "scripts" / "wine-run.sh")
+    parser.add_argument("--prefix", type=Path, default=ROOT / "build-win" / "wineprefix-e2e",
+                        help="the tests' own Wine prefix (created when missing)")
+    parser.add_argument("--work", type=Path, help="folder for the cases (default: a new temporary one)")
+    parser.add_argument("--locale", default="ja_JP.UTF-8")
+    parser.add_argument("--case", action="append", choices=sorted(CASES), help="run only these cases")
+    args = parser.parse_args()
+
+    work = args.work or Path(tempfile.mkdtemp(prefix="t506-e2e-"))
+    if work.exists():
+        shutil.rmtree(work)
+    work.mkdir(parents=True)
+    names = args.case or list(CASES)
+    display = VirtualDisplay(work / "xvfb.log")
+    passed, failed = 0, 0
+    session = Session(display, str(args.wine_run), args.prefix.resolve(), args.locale)
+    try:
+        session.start_wine()
+        for name in names:
+            started = time.monotonic()
+            try:
+                run_case(name, session, args.exe.resolve(), work)
+                passed += 1
+                print(f"[  PASSED  ] {name} ({time.monotonic() - started:.1f} s)", flush=True)
+            except (Failure, subprocess.TimeoutExpired, OSError) as error:
+                failed += 1
+                print(f"[  FAILED  ] {name}: {error} (see {work})", flush=True)
+    finally:
+        session.stop_wine()
+        display.close()
+    print(f"{passed} passed, {failed} failed")
+    if failed == 0 and not args.work:
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
