@@ -36,6 +36,10 @@ class Failure(Exception):
     pass
 
 
+class Skipped(Exception):
+    """The case cannot run on this machine (its reason is printed)."""
+
+
 # --- The display -----------------------------------------------------------------
 
 class VirtualDisplay:
@@ -299,7 +303,7 @@ def expect_written(folder, expected):
 
 
 def expect_no_leftovers(folder):
-    stray = [p.name for p in folder.iterdir() if p.name not in ("t506.exe", EXCHANGE, PRESET)]
+    stray = [p.name for p in folder.iterdir() if p.name not in ("t506.exe", EXCHANGE, PRESET, JWF_NAME)]
     if stray:
         raise Failure(f"files left behind: {stray}")
 
@@ -505,6 +509,232 @@ def case_no_exchange_file(app, folder):
     expect_written(folder, "".join(line + "\r\n" for line in lines).encode(codepage, errors="replace"))
 
 
+# --- The preset file and the environment-file import ----------------------------------
+
+GEOMETRY = ["60", "40", "520", "360", "200"]  # left, top, outer width and height, panel width
+
+# Page 3, chosen last: names in Japanese (all of them in code page 932).
+PAGE3_GROUPS = {0: "基礎", 1: "一階", 2: "二階", 15: "屋根伏"}
+PAGE3_LAYERS = {0: "通り芯", 1: "壁", 2 * 16 + 5: "建具", 2 * 16 + 15: "寸法線", 255: "最後"}
+
+
+def preset_file(geometry, jfile, page, pages):
+    """A preset file's lines: pages maps a page number to (comment, group
+    names, layer names)."""
+    lines = list(geometry) + [jfile, str(page)]
+    for p in range(1, 21):
+        comment, groups, layers = pages.get(p, ("", {}, {}))
+        lines.append(comment)
+        lines += [groups.get(g, "") for g in range(16)]
+        lines += [layers.get(i, "") for i in range(256)]
+    assert len(lines) == 5467
+    return lines
+
+
+def preset_page3():
+    return preset_file(GEOMETRY, "", 3, {
+        1: ("first page", {0: "P1"}, {0: "p1-layer"}),
+        3: ("三階の設定", PAGE3_GROUPS, PAGE3_LAYERS),
+        20: (" last ", {15: "  "}, {255: "end "}),
+    })
+
+
+def sjis_file(lines):
+    return "".join(line + "\r\n" for line in lines).encode("cp932")
+
+
+# An exchange file in code page 932 whose first layer records make group 2
+# and layer 5 the drawing's current ones.
+SJIS_EXCHANGE = [
+    "file=C:\\jww\\図面.jww",
+    "hk 0",
+    "lg2 2",
+    "lgn二階",
+    "ly5 2",
+    "lyn建具",
+    "ly6 1",
+    "lg0",
+    "ly0",
+    "lc1",
+    " -200 0 200 0",
+]
+
+
+def prepare_sjis_with_preset(folder):
+    (folder / EXCHANGE).write_bytes(sjis_file(SJIS_EXCHANGE))
+    (folder / PRESET).write_bytes(utf8_file(preset_page3()))
+
+
+def x_geometry(app):
+    """The X window's place and size: under Wine without a window manager
+    that is the client area, the frame is Wine's own."""
+    out = app.session.xdotool("getwindowgeometry", "--shell", app.window)
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return [int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT")]
+
+
+def wait_geometry(app, want, timeout=STEP_TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        got = x_geometry(app)
+        if got == want:
+            return got
+        time.sleep(0.2)
+    return x_geometry(app)
+
+
+def case_preset_page_three_shift_jis(app, folder):
+    """Page 3 chosen last opens again; OK writes its names in Shift-JIS (the
+    exchange file's code page, no mark) and restores group 2 and layer 5; the
+    preset file is written back whole with the window's new place and size."""
+    if not app.session.locale.startswith("ja"):
+        raise Skipped(f"needs code page 932 (a ja_JP locale), not {app.session.locale}")
+    # The frame Wine draws around the client area: the difference between
+    # the outer rectangle applied from the preset file and the X window.
+    before = x_geometry(app)
+    outer = [int(v) for v in GEOMETRY[:4]]
+    frame = [outer[0] - before[0], outer[1] - before[1], outer[2] - before[2], outer[3] - before[3]]
+    if not (all(-40 <= d <= 0 for d in frame[:2]) and all(0 <= d <= 80 for d in frame[2:])):
+        raise Failure(f"window at {before} (X), expected the outer rectangle {outer} around it")
+    app.session.xdotool("windowmove", app.window, str(before[0] + 70), str(before[1] + 30))
+    app.session.xdotool("windowsize", app.window, str(before[2] + 90), str(before[3] + 50))
+    moved = wait_geometry(app, [before[0] + 70, before[1] + 30, before[2] + 90, before[3] + 50])
+    time.sleep(0.3)
+    app.keys("Return")
+    assert_exit(app)
+    expect_written(folder, sjis_file(naming_lines(PAGE3_GROUPS, PAGE3_LAYERS, current=(2, 5))))
+    expect_no_leftovers(folder)
+
+    data = (folder / PRESET).read_bytes()
+    if not data.startswith(b"\xef\xbb\xbf") or not data.endswith(b"\r\n"):
+        raise Failure("the preset file lacks its byte-order mark or its last CR LF")
+    lines = preset_lines(folder)[:-1]
+    if len(lines) != 5467:
+        raise Failure(f"the preset file has {len(lines)} lines, expected 5467")
+    want_outer = [moved[i] + frame[i] for i in range(4)]
+    got_outer = [int(v) for v in lines[:4]]
+    if any(abs(a - b) > 1 for a, b in zip(got_outer, want_outer)):
+        raise Failure(f"recorded geometry {got_outer}, expected {want_outer} (X window {moved}, frame {frame})")
+    if moved == before:
+        print("    (the window could not be moved: its unchanged place was checked)", flush=True)
+    if lines[4:] != preset_page3()[4:]:
+        first = next(i for i, (a, b) in enumerate(zip(lines, preset_page3())) if i >= 4 and a != b)
+        raise Failure(f"preset line {first + 1} is {lines[first]!r}, expected {preset_page3()[first]!r}")
+
+
+JWF_NAME = "layers.jwf"
+JWF_GROUPS = {0: "基礎", 1: "一階"}
+JWF_LAYERS = {0: "通り芯", 1: "柱", 15: "基礎梁", 16: "壁", 17: "建具", 31: "寸法"}
+
+
+def jwf_value(g):
+    names = [JWF_GROUPS.get(g, "")] + [JWF_LAYERS.get(g * 16 + l, "") for l in range(16)]
+    return ",".join(names)
+
+
+def prepare_jwf(folder):
+    shutil.copyfile(FIXTURE, folder / EXCHANGE)
+    (folder / JWF_NAME).write_bytes(sjis_file([
+        "[Settings]",
+        "LAYNAM_0=" + jwf_value(0),
+        "LAYNAM_1=" + jwf_value(1),
+        "SCALE=100",
+    ]))
+
+
+def windows_path(path):
+    """The path as Wine shows a Unix path: on drive Z:."""
+    return "Z:" + str(path).replace("/", "\\")
+
+
+def case_import_through_dialog(app, folder):
+    """Alt+J opens the file-open dialog; the path typed there and Enter fill
+    page 1 from the Shift-JIS environment file; OK writes those names, and the
+    preset file remembers the file chosen."""
+    if not app.session.locale.startswith("ja"):
+        raise Skipped(f"needs code page 932 (a ja_JP locale), not {app.session.locale}")
+    app.keys("alt+j")
+    deadline = time.monotonic() + STEP_TIMEOUT
+    dialog = None
+    while time.monotonic() < deadline and not dialog:
+        found = app.session.xdotool("search", "--onlyvisible", "--name", ".", check=False).split()
+        others = [w for w in found if w != app.window and app.session.xdotool("getwindowname", w, check=False).strip()]
+        dialog = others[0] if others else None
+        time.sleep(0.2)
+    if not dialog:
+        raise Failure("the file-open dialog did not appear")
+    dialog_name = app.session.xdotool("getwindowname", dialog).strip()
+    time.sleep(0.5)
+    chosen = windows_path(folder / JWF_NAME)
+    app.focus(dialog)
+    app.session.xdotool("type", "--delay", "30", chosen)
+    app.keys("Return", window=dialog)
+    app.session.wait_window_gone("^" + dialog_name + "$")
+    time.sleep(0.3)
+    app.keys("alt+y")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines(JWF_GROUPS, JWF_LAYERS)))
+    lines = preset_lines(folder)
+    if lines[5] != chosen:
+        raise Failure(f"the preset file remembers {lines[5]!r}, expected {chosen!r}")
+
+
+def old_preset():
+    return utf8_file(preset_file(GEOMETRY, "C:\\jww\\old.jwf", 2,
+                                 {2: ("kept", {0: "残す"}, {0: "keep", 255: "末尾"})}))
+
+
+def prepare_fixture_and_preset(folder):
+    shutil.copyfile(FIXTURE, folder / EXCHANGE)
+    (folder / PRESET).write_bytes(old_preset())
+
+
+def case_unwritable_folder_keeps_preset(app, folder):
+    """OK in a folder where no file can be created or renamed (chattr +i;
+    files already there can still be rewritten in place): the program ends
+    without a message, the old preset file stays byte for byte, the exchange
+    file too (it could not be replaced), and nothing else appears."""
+    if not shutil.which("chattr"):
+        raise Skipped("chattr is not installed")
+    result = subprocess.run(["chattr", "+i", str(folder)], capture_output=True, text=True, timeout=STEP_TIMEOUT)
+    if result.returncode != 0:
+        raise Skipped(f"chattr +i is not available here: {result.stderr.strip() or result.returncode}")
+    try:
+        try:
+            (folder / "probe").write_bytes(b"")
+        except OSError:
+            pass
+        else:
+            (folder / "probe").unlink(missing_ok=True)
+            raise Skipped("chattr +i does not keep files out of the folder here")
+        app.keys(*TO_GROUP_GRID)
+        app.type("Changed")
+        app.keys("Return")
+        assert_exit(app)
+    finally:
+        subprocess.run(["chattr", "-i", str(folder)], capture_output=True, timeout=STEP_TIMEOUT)
+    if (folder / PRESET).read_bytes() != old_preset():
+        raise Failure("the old preset file was changed")
+    if (folder / EXCHANGE).read_bytes() != FIXTURE.read_bytes():
+        raise Failure("the exchange file was changed")
+    expect_no_leftovers(folder)
+
+
+def case_clear_then_cancel_keeps_files(app, folder):
+    """Clear answered Yes, then Cancel: the page stored in the preset file
+    and the exchange file stay as they were."""
+    app.keys("Tab", "Tab")    # Edit1, Button3 (the preset file opens page 2)
+    app.keys("space")
+    app.confirm("Return")
+    app.keys("alt+n")
+    assert_exit(app)
+    if (folder / PRESET).read_bytes() != old_preset():
+        raise Failure("the preset file was changed")
+    if (folder / EXCHANGE).read_bytes() != FIXTURE.read_bytes():
+        raise Failure("the exchange file was changed")
+    expect_no_leftovers(folder)
+
+
 CASES = {
     "ok_writes_names": (case_ok_writes_names, True),
     "escape_writes_nothing": (case_escape_writes_nothing, True),
@@ -519,6 +749,10 @@ CASES = {
     "clear_answered_no_keeps_page": (case_clear_answered_no_keeps_page, True),
     "clear_answered_yes_empties_page": (case_clear_answered_yes_empties_page, True),
     "no_exchange_file": (case_no_exchange_file, False),
+    "preset_page_three_shift_jis": (case_preset_page_three_shift_jis, prepare_sjis_with_preset),
+    "import_through_dialog": (case_import_through_dialog, prepare_jwf),
+    "unwritable_folder_keeps_preset": (case_unwritable_folder_keeps_preset, prepare_fixture_and_preset),
+    "clear_then_cancel_keeps_files": (case_clear_then_cancel_keeps_files, prepare_fixture_and_preset),
 }
 
 
@@ -529,15 +763,19 @@ def assert_exit(app):
 
 
 def run_case(name, session, exe, work):
-    function, with_fixture = CASES[name]
+    function, prepare = CASES[name]
     folder = work / name
     folder.mkdir(parents=True)
     shutil.copy2(exe, folder / "t506.exe")
-    if with_fixture:
+    if callable(prepare):
+        prepare(folder)
+    elif prepare:
         shutil.copyfile(FIXTURE, folder / EXCHANGE)
     app = App(session, folder)
     try:
         function(app, folder)
+    except Skipped:
+        raise
     except Exception:
         session.screenshot(work / (name + ".png"))
         app.stop()
@@ -563,7 +801,7 @@ def main():
     work.mkdir(parents=True)
     names = args.case or list(CASES)
     display = VirtualDisplay(work / "xvfb.log")
-    passed, failed = 0, 0
+    passed, failed, skipped = 0, 0, 0
     session = Session(display, str(args.wine_run), args.prefix.resolve(), args.locale)
     try:
         session.start_wine()
@@ -573,13 +811,16 @@ def main():
                 run_case(name, session, args.exe.resolve(), work)
                 passed += 1
                 print(f"[  PASSED  ] {name} ({time.monotonic() - started:.1f} s)", flush=True)
+            except Skipped as reason:
+                skipped += 1
+                print(f"[  SKIPPED ] {name}: {reason}", flush=True)
             except (Failure, subprocess.TimeoutExpired, OSError) as error:
                 failed += 1
                 print(f"[  FAILED  ] {name}: {error} (see {work})", flush=True)
     finally:
         session.stop_wine()
         display.close()
-    print(f"{passed} passed, {failed} failed")
+    print(f"{passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
     if failed == 0 and not args.work:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if failed else 0
