@@ -34,7 +34,7 @@ void TJGdata::S_Init() {
     w_MjsD = 0.0;
     w_MjsC = 1;
     w_Mbs = 0;
-    w_Font = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";
+    w_Font = kDefaultFont;
     w_PtCol = 1;
     w_SlCol = 0;
 }

@@ -239,19 +239,6 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
 
 namespace {
 
-template <typename Record>
-void SetRound(Record& e, std::int32_t color, double ax, double ay, double ar, double ah, double aka, double asa,
-              double ada) {
-    e.Color = color;
-    e.cx = ax;
-    e.cy = ay;
-    e.cr = ar;
-    e.he = ah;
-    e.ka = aka;
-    e.sa = asa;
-    e.da = ada;
-}
-
 bool RoundSolidRefused(double ar, double ah) { return ar <= kEps || IsZero(ah); }
 
 bool RingSolidRefused(double ar, double ah, double ari) {
@@ -264,7 +251,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
                        std::int32_t acod) {
     if (RoundSolidRefused(ar, ah) || !(acod == 0 || acod == 5 || acod == 100 || acod == -1)) return;
     TJwwEntSldC& e = AddEntity(kEntSolidC, EntSldC, EntSldCN);
-    SetRound(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    SetRoundSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     e.fl = acod;
 }
 
@@ -272,21 +259,21 @@ void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, d
                        std::int32_t acod) {
     if (RoundSolidRefused(ar, ah) || !(acod == 0 || acod == 100)) return;
     TJwwEntSldC& e = AddEntity(kEntSolidE, EntSldE, EntSldEN);
-    SetRound(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    SetRoundSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     e.fl = acod;
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari) {
     if (RingSolidRefused(ar, ah, ari)) return;
     TJwwEntSldD& e = AddEntity(kEntSolidO, EntSldO, EntSldON);
-    SetRound(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    SetRoundSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     e.ri = ari;
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada, double ari) {
     if (RingSolidRefused(ar, ah, ari)) return;
     TJwwEntSldD& e = AddEntity(kEntSolidG, EntSldG, EntSldGN);
-    SetRound(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
+    SetRoundSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     e.ri = ari;
 }
 

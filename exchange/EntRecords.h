@@ -102,6 +102,20 @@ struct TJwwEntSldD {
     double ri = 0;  // inner radius
 };
 
+// The fields that circular and ring solids share, in their record order.
+template <typename RoundSolid>
+void SetRoundSolid(RoundSolid& e, std::int32_t color, double cx, double cy, double cr, double he, double ka,
+                   double sa, double da) {
+    e.Color = color;
+    e.cx = cx;
+    e.cy = cy;
+    e.cr = cr;
+    e.he = he;
+    e.ka = ka;
+    e.sa = sa;
+    e.da = da;
+}
+
 struct TJwwIndPoint {
     bool flg = false;  // the point has been given
     double x = 0, y = 0;

@@ -205,14 +205,7 @@ void TRecordReader::Solid4(TJGdata& jg, const Fields& f) {
 void TRecordReader::AddSolidC(TJGdata& jg, std::int32_t kind, std::vector<TJwwEntSldC>& table, std::int32_t& count,
                               const Fields& f) {
     TJwwEntSldC& e = jg.AddEntity(kind, table, count);
-    e.Color = jg.w_SlCol;
-    e.cx = F(f, 1);
-    e.cy = F(f, 2);
-    e.cr = F(f, 3);
-    e.he = F(f, 4);
-    e.ka = F(f, 5);
-    e.sa = F(f, 6);
-    e.da = F(f, 7);
+    SetRoundSolid(e, jg.w_SlCol, F(f, 1), F(f, 2), F(f, 3), F(f, 4), F(f, 5), F(f, 6), F(f, 7));
     e.fl = I(f, 8);
     EndElement(jg);
 }
@@ -220,14 +213,7 @@ void TRecordReader::AddSolidC(TJGdata& jg, std::int32_t kind, std::vector<TJwwEn
 void TRecordReader::AddSolidD(TJGdata& jg, std::int32_t kind, std::vector<TJwwEntSldD>& table, std::int32_t& count,
                               const Fields& f) {
     TJwwEntSldD& e = jg.AddEntity(kind, table, count);
-    e.Color = jg.w_SlCol;
-    e.cx = F(f, 1);
-    e.cy = F(f, 2);
-    e.cr = F(f, 3);
-    e.he = F(f, 4);
-    e.ka = F(f, 5);
-    e.sa = F(f, 6);
-    e.da = F(f, 7);
+    SetRoundSolid(e, jg.w_SlCol, F(f, 1), F(f, 2), F(f, 3), F(f, 4), F(f, 5), F(f, 6), F(f, 7));
     e.ri = F(f, 8);
     EndElement(jg);
 }

@@ -3,9 +3,6 @@
 
 namespace {
 
-// The host's default font, as its text commands name it.
-const std::u16string kDefaultFont = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";
-
 template <typename T>
 void Release(std::vector<T>& table) {
     std::vector<T>().swap(table);

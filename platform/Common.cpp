@@ -129,6 +129,18 @@ DecodedText DecodeTextBytes(std::string_view bytes) {
     return result;
 }
 
+std::string EncodeTextLines(std::span<const std::u16string> lines, bool utf8Bom) {
+    std::size_t units = 0;
+    for (const auto& line : lines) units += line.size() + 2;
+    std::u16string joined;
+    joined.reserve(units);
+    for (const auto& line : lines) {
+        joined += line;
+        joined += u"\r\n";
+    }
+    return utf8Bom ? "\xEF\xBB\xBF" + Utf16ToUtf8(joined) : EncodeAnsi(joined);
+}
+
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
     const std::size_t nul = text.find(u'\0');
     if (nul != std::u16string_view::npos) text = text.substr(0, nul);

@@ -40,6 +40,9 @@ std::string EncodeAnsi(std::u16string_view text);
 
 // Decodes a whole file's bytes by its byte-order mark, else the ANSI code page.
 DecodedText DecodeTextBytes(std::string_view bytes);
+// The bytes of a text file of lines, each followed by CR LF: UTF-8 after
+// EF BB BF when utf8Bom, else the ANSI code page.
+std::string EncodeTextLines(std::span<const std::u16string> lines, bool utf8Bom);
 
 // The ANSI code page in force (932 Shift-JIS, 1252, 65001 UTF-8 ...). On
 // Windows the system's; on POSIX the locale's character set. Tests and the

@@ -12,8 +12,8 @@ convert=/usr/bin/convert
 
 args=(-size 48x48 xc:none -fill "rgb(192,220,192)" -stroke "rgb(120,150,120)" -strokewidth 2
       -draw "roundrectangle 1,1 46,46 7,7")
-for spec in "25 #3a6ea5" "15 #e0a030" "5 #c03030"; do
-  read -r y colour <<<"$spec"
+for stripe in "25 #3a6ea5" "15 #e0a030" "5 #c03030"; do
+  read -r y colour <<<"$stripe"
   args+=(-fill "$colour" -stroke "#203020" -strokewidth 2
          -draw "polygon 4,$((y + 9)) 24,$y 44,$((y + 9)) 24,$((y + 18))")
 done

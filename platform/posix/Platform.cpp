@@ -159,15 +159,7 @@ std::optional<DecodedText> ReadTextFile(const std::u16string& path) {
 }
 
 bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom) {
-    std::size_t units = 0;
-    for (const auto& line : lines) units += line.size() + 2;
-    std::u16string joined;
-    joined.reserve(units);
-    for (const auto& line : lines) {
-        joined += line;
-        joined += u"\r\n";
-    }
-    std::string bytes = utf8Bom ? "\xEF\xBB\xBF" + Utf16ToUtf8(joined) : EncodeAnsi(joined);
+    const std::string bytes = EncodeTextLines(lines, utf8Bom);
 
     const std::string target = ToNative(path);
     const std::string temporary = target + "." + std::to_string(::getpid()) + ".tmp";

@@ -136,15 +136,7 @@ std::optional<DecodedText> ReadTextFile(const std::u16string& path) {
 
 bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom) {
     if (path.empty()) return false;
-    std::size_t units = 0;
-    for (const auto& line : lines) units += line.size() + 2;
-    std::u16string joined;
-    joined.reserve(units);
-    for (const auto& line : lines) {
-        joined += line;
-        joined += u"\r\n";
-    }
-    const std::string bytes = utf8Bom ? "\xEF\xBB\xBF" + Utf16ToUtf8(joined) : EncodeAnsi(joined);
+    const std::string bytes = EncodeTextLines(lines, utf8Bom);
 
     const std::u16string temporary = path + u"." + Utf8ToUtf16(std::to_string(GetCurrentProcessId())) + u".tmp";
     bool ok = true;
