@@ -76,7 +76,11 @@ void TJGdata::S_Wid(std::int32_t wid) {
 }
 
 // "cn3", or for kind 0 its own sizes and colour: "cn0 2.5 2.5 0 2"
-void TJGdata::S_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col, std::int32_t mode) {
+// A text kind as the host takes it, shared with A_Mjs: mode 1 converts the
+// colour; a kind outside 0 to 10 is the drawing's own, and when that is kind 0
+// so are its sizes and colour.
+void TJGdata::NormaliseMjs(std::int32_t& mjs, double& mw, double& mh, double& md, std::int32_t& col,
+                           std::int32_t mode) const {
     if (mode == 1) col = ConvCol(col);
     if (mjs < 0 || mjs > kMaxMjs) {
         mjs = CurMjs;
@@ -87,6 +91,10 @@ void TJGdata::S_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int3
             col = CurMjsC;
         }
     }
+}
+
+void TJGdata::S_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col, std::int32_t mode) {
+    NormaliseMjs(mjs, mw, mh, md, col, mode);
     const bool sizesDiffer = mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC;
     if (!w_FlgMjs && mjs == w_Mjs && !(mjs == 0 && sizesDiffer)) return;
     if (mjs != 0) {

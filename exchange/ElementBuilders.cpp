@@ -51,16 +51,7 @@ void TJGdata::A_Wid(std::int32_t wid) {
 }
 
 void TJGdata::A_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col, std::int32_t mode) {
-    if (mode == 1) col = ConvCol(col);
-    if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
-        if (CurMjs == 0) {
-            col = CurMjsC;
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-        }
-    }
+    NormaliseMjs(mjs, mw, mh, md, col, mode);
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;

@@ -291,6 +291,8 @@ private:
     TLineFields r_Fields;  // the fields of the line being read; storage reused line to line
     // Writer helpers (CommandBuffer.cpp ... ElementBuilders.cpp).
     void ApplyTextKind(TJwwEntText& t) const;
+    void NormaliseMjs(std::int32_t& mjs, double& mw, double& mh, double& md, std::int32_t& col,
+                      std::int32_t mode) const;
     TJwwEntAttr& LastAddedAttr();
     template <typename Add>
     bool AddWithAttr(const TJwwEntAttr& at, Add&& add);
