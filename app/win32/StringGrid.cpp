@@ -255,12 +255,15 @@ bool TStringGridWindow::MoveByKey(WPARAM key) {
     }
 }
 
+// A character typed on the grid, or committed to it by an input method, goes
+// to the cell editor. The first one opens the editor with the cell's text
+// selected, so that it replaces the text; the characters queued behind it
+// (the rest of an input method's result, the second half of a surrogate
+// pair) still come to the grid and follow it at the caret.
 void TStringGridWindow::OnChar(wchar_t c) {
     if (c < 0x20 && c != 0x08) return;
-    // Typing on a cell replaces its text, as it is given to the editor.
     ShowEditor();
-    SendMessageW(editor_, EM_SETSEL, 0, -1);
-    SendMessageW(editor_, WM_CHAR, c, 0);
+    if (editing_) SendMessageW(editor_, WM_CHAR, c, 0);
 }
 
 void TStringGridWindow::OnLButtonDown(int x, int y, bool doubleClick) {
@@ -276,6 +279,9 @@ void TStringGridWindow::OnLButtonDown(int x, int y, bool doubleClick) {
 
 void TStringGridWindow::OnMouseWheel(int delta) { ScrollToRow(topRow_ - delta / WHEEL_DELTA * 3); }
 
+// The cell editor's life cycle: closed, or open on the current row with the
+// keyboard focus. Opening gives it the cell's text, all selected; an editor
+// already open keeps its text and selection, whatever opens it again.
 void TStringGridWindow::ShowEditor() {
     if (!editor_) {
         editor_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL | ES_LEFT, 0, 0, 0, 0, hwnd_, nullptr,
@@ -283,7 +289,8 @@ void TStringGridWindow::ShowEditor() {
         SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         SetWindowSubclass(editor_, &TStringGridWindow::EditorProc, 1, reinterpret_cast<DWORD_PTR>(this));
     }
-    if (!editing_) {
+    const bool opening = !editing_;
+    if (opening) {
         showingCell_ = true;
         SetWindowTextW(editor_, W(control_.Cell(kEditColumn, row_)));
         showingCell_ = false;
@@ -295,24 +302,24 @@ void TStringGridWindow::ShowEditor() {
     PlaceEditor();
     if (!editing_) return;
     SetFocus(editor_);
-    SendMessageW(editor_, EM_SETSEL, 0, -1);
+    if (opening) SendMessageW(editor_, EM_SETSEL, 0, -1);
 }
 
-void TStringGridWindow::HideEditor() {
+// Editing ends (the focus left the editor, or the cell scrolled out of view);
+// the cell already holds every change. With focusGrid the grid keeps the
+// keyboard; when the focus is already on its way elsewhere it is left alone.
+void TStringGridWindow::HideEditor(bool focusGrid) {
     if (!editing_) return;
     editing_ = false;
-    const bool hadFocus = GetFocus() == editor_;
+    if (focusGrid) SetFocus(hwnd_);
     ShowWindow(editor_, SW_HIDE);
-    if (hadFocus) SetFocus(hwnd_);
     InvalidateRow(row_);
 }
 
 void TStringGridWindow::PlaceEditor() {
     if (!editing_) return;
     if (row_ < topRow_ || row_ >= topRow_ + VisibleRows()) {
-        // The current cell scrolled out of view: editing ends there (the
-        // cell already holds every change).
-        HideEditor();
+        HideEditor(GetFocus() == editor_);
         return;
     }
     RECT rect = CellRect(kEditColumn, row_);
@@ -340,9 +347,7 @@ LRESULT CALLBACK TStringGridWindow::EditorProc(HWND hwnd, UINT message, WPARAM w
             break;
         case WM_KILLFOCUS: {
             const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-            self->editing_ = false;
-            ShowWindow(hwnd, SW_HIDE);
-            self->InvalidateRow(self->row_);
+            self->HideEditor(false);
             return result;
         }
         case WM_NCDESTROY:
@@ -431,8 +436,20 @@ LRESULT TStringGridWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam,
             }
             break;
         case WM_CHAR:
+        case WM_IME_CHAR:  // a UTF-16 unit, as WM_CHAR carries it
             OnChar(static_cast<wchar_t>(wParam));
             return 0;
+        case WM_IME_STARTCOMPOSITION:
+            // The input method composes in the cell: the editor opens first
+            // and takes the composition over.
+            ShowEditor();
+            if (editing_) return SendMessageW(editor_, message, wParam, lParam);
+            break;
+        case WM_IME_COMPOSITION:
+        case WM_IME_ENDCOMPOSITION:
+            // Sent to the grid before the editor took the focus.
+            if (editing_) return SendMessageW(editor_, message, wParam, lParam);
+            break;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             InvalidateRow(row_);

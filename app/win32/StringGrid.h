@@ -52,8 +52,9 @@ private:
     void UpdateScrollBars();
     void InvalidateRow(int row) const;
 
+    // The cell editor's life cycle (see StringGrid.cpp).
     void ShowEditor();
-    void HideEditor();
+    void HideEditor(bool focusGrid);
     void PlaceEditor();
     void EditorChanged();
 

@@ -4,9 +4,13 @@
 Each case copies the program and a fixture exchange file into a fresh
 folder, starts the program there, acts as a user would (keys and clicks
 through xdotool, the window manager's close request through Xlib) and
-compares the files the program leaves behind, byte for byte.
+compares the files the program leaves behind, byte for byte. The cases of
+the release package unzip it and let the host simulator (host.py) run the
+program through its .bat; the input-method case posts its text with the
+helper ime_burst.exe.
 
-Usage: run_e2e.py --exe build-win/app/win32/t506.exe [--case NAME ...]
+Usage: run_e2e.py --exe build-win/app/win32/t506.exe [--package ZIP]
+                  [--ime-burst ime_burst.exe] [--case NAME ...]
 One Xvfb serves the whole run; it is started here unless T506_E2E_DISPLAY
 names a display to use.
 """
@@ -15,13 +19,18 @@ import argparse
 import ctypes
 import ctypes.util
 import os
+import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 from pathlib import Path
+
+import host as hostsim
 
 ROOT = Path(__file__).resolve().parents[2]
 EXCHANGE = "JWC_TEMP.TXT"
@@ -85,11 +94,13 @@ class Session:
     server and desktop belong to this display, and nothing else (a demo, the
     unit tests) shares them."""
 
-    def __init__(self, display, wine_run, prefix, locale):
+    def __init__(self, display, wine_run, prefix, locale, package=None, ime_burst=None):
         self.display = display
         self.wine_run = wine_run
         self.prefix = prefix
         self.locale = locale
+        self.package = package      # the release zip, for the host simulator's cases
+        self.ime_burst = ime_burst  # the helper that plays an input method
 
     def env(self):
         env = dict(os.environ)
@@ -146,14 +157,15 @@ class Session:
 
 
 class App:
-    """t506.exe running in its folder."""
+    """t506.exe running in its folder: started directly, or by the command
+    given (the host's .bat)."""
 
-    def __init__(self, session, folder):
+    def __init__(self, session, folder, command=("t506.exe",)):
         self.session = session
         self.folder = folder
         self.log = open(folder.parent / (folder.name + ".log"), "wb")
         session.wait_wine()
-        self.process = subprocess.Popen([session.wine_run, "t506.exe"], cwd=folder, env=session.env(),
+        self.process = subprocess.Popen([session.wine_run, *command], cwd=folder, env=session.env(),
                                         stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT,
                                         start_new_session=True)
         self.window = session.find_window(TITLE, START_TIMEOUT)
@@ -647,12 +659,8 @@ def windows_path(path):
     return "Z:" + str(path).replace("/", "\\")
 
 
-def case_import_through_dialog(app, folder):
-    """Alt+J opens the file-open dialog; the path typed there and Enter fill
-    page 1 from the Shift-JIS environment file; OK writes those names, and the
-    preset file remembers the file chosen."""
-    if not app.session.locale.startswith("ja"):
-        raise Skipped(f"needs code page 932 (a ja_JP locale), not {app.session.locale}")
+def import_through_dialog(app, path):
+    """Alt+J, then the path typed into the file-open dialog and Enter."""
     app.keys("alt+j")
     deadline = time.monotonic() + STEP_TIMEOUT
     dialog = None
@@ -665,12 +673,23 @@ def case_import_through_dialog(app, folder):
         raise Failure("the file-open dialog did not appear")
     dialog_name = app.session.xdotool("getwindowname", dialog).strip()
     time.sleep(0.5)
-    chosen = windows_path(folder / JWF_NAME)
     app.focus(dialog)
-    app.session.xdotool("type", "--delay", "30", chosen)
+    # Characters outside the keyboard's map need a slower pace: xdotool maps
+    # each to a spare key first, and Wine must see the new map before the key.
+    app.session.xdotool("type", "--delay", "30" if path.isascii() else "120", path)
     app.keys("Return", window=dialog)
     app.session.wait_window_gone("^" + dialog_name + "$")
     time.sleep(0.3)
+
+
+def case_import_through_dialog(app, folder):
+    """Alt+J opens the file-open dialog; the path typed there and Enter fill
+    page 1 from the Shift-JIS environment file; OK writes those names, and the
+    preset file remembers the file chosen."""
+    if not app.session.locale.startswith("ja"):
+        raise Skipped(f"needs code page 932 (a ja_JP locale), not {app.session.locale}")
+    chosen = windows_path(folder / JWF_NAME)
+    import_through_dialog(app, chosen)
     app.keys("alt+y")
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines(JWF_GROUPS, JWF_LAYERS)))
@@ -735,6 +754,230 @@ def case_clear_then_cancel_keeps_files(app, folder):
     expect_no_leftovers(folder)
 
 
+# --- Typing through an input method ------------------------------------------------------
+
+def ime(app, argument, into):
+    """The helper plays an input method on the control that has the focus:
+    "--start" starts a composition, any other text is committed as one burst
+    of WM_IME_CHAR. into: the window class that must get it."""
+    command = [app.session.wine_run, str(app.session.ime_burst), argument]
+    result = subprocess.run(command, env=app.session.env(), stdin=subprocess.DEVNULL, capture_output=True,
+                            text=True, timeout=START_TIMEOUT)
+    if result.returncode != 0:
+        raise Failure(f"ime_burst failed ({result.returncode}): {result.stderr.strip()[-300:]}")
+    got = (result.stdout.strip().splitlines() or [""])[-1]
+    if got.lower() != into.lower():
+        raise Failure(f"ime_burst {argument}: went to a {got!r} window, expected {into!r}")
+    time.sleep(0.5)
+
+
+def case_ime_burst_lands_whole(app, folder):
+    """Text committed by an input method reaches the files exactly as typed:
+    a burst of Japanese with a surrogate pair into the comment and into a
+    grid cell that is not being edited; a composition that starts on a grid
+    cell holding text opens the cell editor, and its result replaces the text."""
+    if not app.session.ime_burst:
+        raise Skipped("the ime_burst helper was not given (--ime-burst)")
+    comment, group, layer = "一階平面図\U00020BB7", "平面図\U00020BB7", "壁\U00029E3D"
+    app.keys("Tab")                      # Edit1
+    ime(app, comment, into="Edit")
+    app.keys("Tab", "Tab")               # Button3, the group-name grid
+    ime(app, group, into="T506StringGrid")
+    app.keys("Tab")                      # the layer-name grid
+    app.type("old")
+    app.keys("shift+Tab", "Tab")         # editing ends; the grid has the focus again
+    ime(app, "--start", into="T506StringGrid")
+    ime(app, layer, into="Edit")         # the cell editor took the composition over
+    app.keys("Return")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: group}, {0: layer})))
+    if preset_lines(folder)[7] != comment:
+        raise Failure(f"the preset file holds the comment {preset_lines(folder)[7]!r}, expected {comment!r}")
+
+
+# --- The release package under the host simulator ------------------------------------
+
+# Where the user unzips the package: a folder whose path holds Japanese and a blank.
+HOST_FOLDER = "C:\\Users\\設計 部\\外部変形"
+PACKAGE_FILES = ["t506/", "t506/t506.exe", "t506/t506.bat", "t506/はじめにお読みください.txt", "t506/サンプル.jwf"]
+SAMPLE_JWF = "サンプル.jwf"
+
+# The simulator reads directives as the host does (the packaged .bat edited).
+DIRECTIVE_RULES = [
+    # (what, line in the packaged .bat, replaced by, accepted)
+    ("without #jww", b"REM #jww\r\n", b"", False),
+    ("without #cd", b"REM #cd\r\n", b"", False),
+    ("# at byte 10", b"REM #cd\r\n", b"REM       #cd\r\n", False),
+    ("# at byte 9", b"REM #cd\r\n", b"REM      #cd\r\n", True),
+    ("lower-case rem", b"REM #jww\r\n", b"rem #jww\r\n", True),
+]
+
+
+def unzip_package(session):
+    """Unzips the package as a user does, under HOST_FOLDER in the tests'
+    Wine prefix, after checking what it holds and how it names it. Returns
+    the folder t506/ and the Windows path of its .bat."""
+    package = session.package
+    users = session.prefix / "drive_c" / "users"
+    parent = users.joinpath(*HOST_FOLDER.split("\\")[2:])
+    shutil.rmtree(users / HOST_FOLDER.split("\\")[2], ignore_errors=True)
+    parent.mkdir(parents=True)
+    with zipfile.ZipFile(package) as archive:
+        for info in archive.infolist():
+            # Without the UTF-8 flag Windows would show the Japanese names garbled.
+            if not info.filename.isascii() and not info.flag_bits & 0x800:
+                raise Failure(f"{info.filename!r} is not marked as UTF-8 in the zip")
+        if sorted(archive.namelist()) != sorted(PACKAGE_FILES):
+            raise Failure(f"the package holds {archive.namelist()}, expected {PACKAGE_FILES}")
+        archive.extractall(parent)
+    return parent / "t506", HOST_FOLDER + "\\t506\\t506.bat"
+
+
+def check_package_files(folder, package):
+    """The .bat as the host reads it, the read-me as Notepad does, the
+    executable's version as the zip's name says."""
+    version = re.fullmatch(r"t506-(\d+)\.(\d+)\.(\d+)-win64\.zip", package.name)
+    if not version or exe_version(folder / "t506.exe") != tuple(int(v) for v in version.groups()):
+        raise Failure(f"t506.exe has the version {exe_version(folder / 't506.exe')}, the zip is {package.name}")
+    bat = (folder / "t506.bat").read_bytes()
+    lone = bat.replace(b"\r\n", b"")
+    if not bat.endswith(b"\r\n") or b"\r" in lone or b"\n" in lone:
+        raise Failure("t506.bat must end every line with CR LF")
+    if not all(line.isascii() for line in bat.split(b"\r\n")[1:]):
+        raise Failure("t506.bat: only the title line may hold other than ASCII")
+    if bat.split(b"\r\n")[-2] != b'"%~dp0t506.exe"':
+        raise Failure("t506.bat must start the program by its quoted full path, and wait for it")
+    try:
+        if not hostsim.read_directives(bat).memo:
+            raise Failure("t506.bat has no title for the host's memo")
+        for what, line, replacement, accepted in DIRECTIVE_RULES:
+            try:
+                hostsim.read_directives(bat.replace(line, replacement, 1))
+                refused = None
+            except hostsim.HostError as error:
+                refused = error
+            if accepted == (refused is not None):
+                raise Failure(f"the simulator {'refused' if refused else 'took'} the .bat {what}")
+    except hostsim.HostError as error:
+        raise Failure(f"the host would not run t506.bat: {error}")
+    readme = (folder / "はじめにお読みください.txt").read_bytes()
+    if not readme.startswith(b"\xef\xbb\xbf") or "未実行" not in readme.decode("utf-8"):
+        raise Failure("the read-me must be UTF-8 with its mark, and tell about 未実行")
+
+
+def exe_version(exe):
+    """The file version of the executable's version resource."""
+    data = exe.read_bytes()
+    at = data.find(struct.pack("<I", 0xFEEF04BD))  # VS_FIXEDFILEINFO
+    if at < 0:
+        raise Failure(f"{exe.name} has no version resource")
+    most, least = struct.unpack_from("<II", data, at + 8)
+    return most >> 16, most & 0xFFFF, least >> 16
+
+
+def sample_names(folder):
+    """The group and layer names of the sample environment file, as the
+    import fills a page with them (groups it does not name stay empty)."""
+    groups, layers = [""] * 16, [""] * 256
+    for line in (folder / SAMPLE_JWF).read_bytes().decode("cp932").split("\r\n"):
+        if line.startswith("LAYNAM_"):
+            g = int(line[7], 16)
+            names = line.split("=", 1)[1].split(",")
+            groups[g] = names[0]
+            layers[g * 16:g * 16 + 16] = names[1:17]
+    return groups, layers
+
+
+def host_run(session, folder, bat, drawing, act, screenshot):
+    """One run of the transform by the host: the exchange file written, the
+    .bat started, the user's act, the file read back and applied."""
+    (folder / EXCHANGE).write_bytes(drawing.exchange_file())
+    app = App(session, folder, command=hostsim.Host.command(bat))
+    try:
+        act(app)
+        assert_exit(app)
+    except Exception:
+        session.screenshot(screenshot)
+        raise
+    finally:
+        app.stop()
+    try:
+        return drawing.apply((folder / EXCHANGE).read_bytes())
+    except hostsim.HostError as error:
+        raise Failure(f"the host: {error}")
+
+
+def numbered_drawing(tag, write_group, write_layer):
+    return hostsim.Host([f"{tag}{g:X}" for g in range(16)], [f"{tag}{i:02X}" for i in range(256)],
+                        write_group, write_layer)
+
+
+def expect_named(drawing, names, where):
+    groups, layers = names
+    if drawing.group_names != groups or drawing.layer_names != layers:
+        raise Failure(f"the host's names are not the page's: groups {drawing.group_names[:3]}..., "
+                      f"layers {drawing.layer_names[:3]}...")
+    if (drawing.write_group, drawing.write_layer) != where:
+        raise Failure(f"the host writes on {drawing.write_group:X}-{drawing.write_layer:X}, "
+                      f"expected {where[0]:X}-{where[1]:X}")
+
+
+def case_package_ok_through_host(session, work):
+    """The package unzipped into a Japanese folder with a blank, run by the
+    host through its .bat: the sample environment file fills page 1 (Alt+J),
+    OK names every group and layer of the drawing after it and leaves the
+    write group and layer where the host had them; the next run takes the
+    page from the preset file the first one kept."""
+    folder, bat = unzip_package(session)
+    check_package_files(folder, session.package)
+    names = sample_names(folder)
+    if not all(names[0][0:1] + names[1][0:16]):
+        raise Failure("the sample environment file does not name group 0 and all its layers")
+
+    def import_sample_then_ok(app):
+        import_through_dialog(app, SAMPLE_JWF)  # the dialog opens in the program's folder
+        app.keys("alt+y")  # OK (Enter would press the focused import button again)
+
+    drawing = numbered_drawing("old", 2, 5)
+    if host_run(session, folder, bat, drawing, import_sample_then_ok, work / "package_ok_1.png") != hostsim.RUN:
+        raise Failure(f"the host shows {hostsim.NOT_RUN} after OK")
+    expect_named(drawing, names, (2, 5))
+    if not (folder / PRESET).exists():
+        raise Failure("OK kept no preset file")
+
+    drawing = numbered_drawing("next", 7, 10)
+    if host_run(session, folder, bat, drawing, lambda app: app.keys("Return"), work / "package_ok_2.png") != hostsim.RUN:
+        raise Failure(f"the host shows {hostsim.NOT_RUN} after OK")
+    expect_named(drawing, names, (7, 10))
+
+
+def case_package_cancel_through_host(session, work):
+    """Cancel, Escape and the close box: the host shows 未実行 and no name
+    of the drawing changes; no preset file appears."""
+    folder, bat = unzip_package(session)
+    ways = [
+        ("Cancel", lambda app: app.click(100 + 65, app.client_size()[1] - 41 + 4 + 17)),  # the middle of Button2
+        ("Escape", lambda app: app.keys("Escape")),
+        ("the close box", lambda app: app.request_close()),
+    ]
+    for way, end in ways:
+        drawing = numbered_drawing("kept", 3, 4)
+        before = (list(drawing.group_names), list(drawing.layer_names))
+
+        def edit_then_end(app):
+            app.keys(*TO_GROUP_GRID)
+            app.type("Lost")
+            end(app)
+
+        if host_run(session, folder, bat, drawing, edit_then_end, work / "package_cancel.png") != hostsim.NOT_RUN:
+            raise Failure(f"{way}: the host would apply the file")
+        expect_named(drawing, before, (3, 4))
+        if (folder / PRESET).exists():
+            raise Failure(f"{way}: a preset file was written")
+
+
+FROM_PACKAGE = "from the package"
+
 CASES = {
     "ok_writes_names": (case_ok_writes_names, True),
     "escape_writes_nothing": (case_escape_writes_nothing, True),
@@ -753,6 +996,10 @@ CASES = {
     "import_through_dialog": (case_import_through_dialog, prepare_jwf),
     "unwritable_folder_keeps_preset": (case_unwritable_folder_keeps_preset, prepare_fixture_and_preset),
     "clear_then_cancel_keeps_files": (case_clear_then_cancel_keeps_files, prepare_fixture_and_preset),
+    "ime_burst_lands_whole": (case_ime_burst_lands_whole, True),
+    # Cases that start from the release package, run by the host simulator.
+    "package_ok_through_host": (case_package_ok_through_host, FROM_PACKAGE),
+    "package_cancel_through_host": (case_package_cancel_through_host, FROM_PACKAGE),
 }
 
 
@@ -764,6 +1011,11 @@ def assert_exit(app):
 
 def run_case(name, session, exe, work):
     function, prepare = CASES[name]
+    if prepare is FROM_PACKAGE:
+        if not session.package:
+            raise Skipped("the release package was not given (--package)")
+        function(session, work)
+        return
     folder = work / name
     folder.mkdir(parents=True)
     shutil.copy2(exe, folder / "t506.exe")
@@ -793,6 +1045,8 @@ def main():
     parser.add_argument("--work", type=Path, help="folder for the cases (default: a new temporary one)")
     parser.add_argument("--locale", default="ja_JP.UTF-8")
     parser.add_argument("--case", action="append", choices=sorted(CASES), help="run only these cases")
+    parser.add_argument("--package", type=Path, help="the release zip, for the host simulator's cases")
+    parser.add_argument("--ime-burst", type=Path, help="the helper program that plays an input method")
     args = parser.parse_args()
 
     work = args.work or Path(tempfile.mkdtemp(prefix="t506-e2e-"))
@@ -802,7 +1056,9 @@ def main():
     names = args.case or list(CASES)
     display = VirtualDisplay(work / "xvfb.log")
     passed, failed, skipped = 0, 0, 0
-    session = Session(display, str(args.wine_run), args.prefix.resolve(), args.locale)
+    session = Session(display, str(args.wine_run), args.prefix.resolve(), args.locale,
+                      package=args.package.resolve() if args.package else None,
+                      ime_burst=args.ime_burst.resolve() if args.ime_burst else None)
     try:
         session.start_wine()
         for name in names:
