@@ -17,6 +17,7 @@
 
 #include "exchange/EntRecords.h"
 #include "exchange/LineTokenizer.h"
+#include "platform/Platform.h"
 
 class TJGdata {
 public:
@@ -35,7 +36,12 @@ public:
     void SetEntAttr(TJwwEntAttr& at) const;
     static void CopyEntAttr(TJwwEntAttr& a1, TJwwEntAttr a2);
     // Loads the exchange file fn into the object (adds to what it holds).
-    bool OpenTempFile(const std::u16string& fn);
+    // True when the file was read whole. False when it is missing or cannot
+    // be read (no permission; held open for writing by another program; a
+    // read error): then nothing was loaded, MojiCode is false, and
+    // `failure`, when given, says which and why (a missing file is the
+    // usual state when the tool is started without the host).
+    bool OpenTempFile(const std::u16string& fn, platform::ReadFailure* failure = nullptr);
 
     // --- Command buffer, layer selection, writing -----------------------------------
     void S_Init();

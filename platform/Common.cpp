@@ -111,7 +111,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
-DecodedText DecodeTextBytes(std::string_view bytes) {
+std::optional<DecodedText> DecodeTextBytes(std::string_view bytes) {
     DecodedText result;
     if (StartsWith(bytes, "\xEF\xBB\xBF")) {
         result.encoding = TextEncoding::Utf8Bom;
@@ -123,13 +123,15 @@ DecodedText DecodeTextBytes(std::string_view bytes) {
         result.encoding = TextEncoding::Utf16BE;
         result.text = DecodeUtf16(bytes.substr(2), true);
     } else {
+        auto text = DecodeAnsi(bytes);
+        if (!text) return std::nullopt;
         result.encoding = TextEncoding::Ansi;
-        result.text = DecodeAnsi(bytes);
+        result.text = std::move(*text);
     }
     return result;
 }
 
-std::string EncodeTextLines(std::span<const std::u16string> lines, bool utf8Bom) {
+std::optional<std::string> EncodeTextLines(std::span<const std::u16string> lines, bool utf8Bom) {
     std::size_t units = 0;
     for (const auto& line : lines) units += line.size() + 2;
     std::u16string joined;
@@ -138,7 +140,8 @@ std::string EncodeTextLines(std::span<const std::u16string> lines, bool utf8Bom)
         joined += line;
         joined += u"\r\n";
     }
-    return utf8Bom ? "\xEF\xBB\xBF" + Utf16ToUtf8(joined) : EncodeAnsi(joined);
+    if (utf8Bom) return "\xEF\xBB\xBF" + Utf16ToUtf8(joined);
+    return EncodeAnsi(joined);
 }
 
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {

@@ -239,7 +239,7 @@ struct TOptions {
 // A path from the command line, in the form the library takes.
 std::u16string PathArg(const std::string& arg) {
 #ifdef _WIN32
-    return platform::DecodeAnsi(arg);
+    return platform::DecodeAnsi(arg).value_or(std::u16string());
 #else
     return platform::Utf8ToUtf16(arg);
 #endif

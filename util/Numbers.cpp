@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Platform.h"
 #include "util/Extended.h"
 
 namespace {
@@ -230,7 +229,9 @@ std::u16string FloatStr(double x) {
     }
     while (kept > 1 && digits[kept - 1] == '0') --kept;
 
-    const char16_t point = platform::DecimalSeparator();
+    // Always ".": the host and ToFloat read no other decimal mark, whatever
+    // the regional settings say.
+    constexpr char16_t point = u'.';
     std::u16string out;
     if (std::signbit(x)) out += u'-';
     if (E >= -3 && E <= 15) {

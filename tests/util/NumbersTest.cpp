@@ -10,7 +10,6 @@
 #include <random>
 #include <string>
 
-#include "platform/Platform.h"
 #include "tests/common/TestSupport.h"
 #include "util/Extended.h"
 #include "util/MyFunc.h"
@@ -19,16 +18,6 @@ namespace {
 
 using testing_support::U16;
 using testing_support::U8;
-
-// Restores the decimal separator a test changed.
-class SeparatorGuard {
-public:
-    SeparatorGuard() : saved_(platform::DecimalSeparator()) {}
-    ~SeparatorGuard() { platform::SetDecimalSeparator(saved_); }
-
-private:
-    char16_t saved_;
-};
 
 TEST(ToInt, AcceptsExactlyTheIntegerForms) {
     struct Case {
@@ -167,9 +156,8 @@ TEST(ToFloat, AcceptsExactlyTheDecimalForms) {
         EXPECT_EQ(ToFloat(c.text), c.value) << U8(c.text);
         EXPECT_EQ(ToFloat(std::u16string_view(c.text)), c.value) << U8(c.text);
     }
-    // The decimal mark is "." whatever the regional settings say.
-    SeparatorGuard guard;
-    platform::SetDecimalSeparator(u',');
+    // The decimal mark is "." whatever the regional settings say (the
+    // Windows tests run this once more with "," as the user's separator).
     EXPECT_EQ(ToFloat(u"1.5"), 1.5);
     EXPECT_EQ(ToFloat(u"1,5"), 0.0);
     EXPECT_TRUE(std::signbit(ToFloat(u"-0")));
@@ -338,12 +326,14 @@ TEST(FloatStr, EighteenDigitsComeFirstThenFifteen) {
     EXPECT_EQ(FloatStr(0.50000000000000005), u"0.5");
 }
 
-TEST(FloatStr, WritesTheRegionalDecimalSeparator) {
-    SeparatorGuard guard;
-    platform::SetDecimalSeparator(u',');
-    EXPECT_EQ(FloatStr(1234.5), u"1234,5");
-    EXPECT_EQ(FloatStr(-0.001), u"-0,001");
-    EXPECT_EQ(FloatStr(1.5e-7), u"1,5E-7");
+// A "," written for a user whose regional separator is "," would read back
+// wrongly, by the host and by ToFloat alike. The Windows tests run this once
+// more with "," as the user's separator.
+TEST(FloatStr, WritesAPointWhateverTheRegionalSeparator) {
+    EXPECT_EQ(FloatStr(1234.5), u"1234.5");
+    EXPECT_EQ(FloatStr(-0.001), u"-0.001");
+    EXPECT_EQ(FloatStr(1.5e-7), u"1.5E-7");
+    EXPECT_EQ(ToFloat(FloatStr(1234.5)), 1234.5);
     EXPECT_EQ(FloatStr(1e15), u"1E15");
     EXPECT_EQ(FloatStr(100), u"100");
 }
