@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/common/TestSupport.h"
+#include "util/DecimalDigits.h"
 #include "util/Extended.h"
 #include "util/MyFunc.h"
 
@@ -261,6 +262,33 @@ std::string ReferenceFloatStr(double x, char separator) {
         out += std::to_string(E - 1);
     }
     return out;
+}
+
+// A field of more zeros than a 32-bit count can number (over 2 GB of text)
+// must not wrap the power of ten round to a wrong exponent (nor overflow, for
+// the sanitizer build). Such a text is not built here: the digits go on from
+// where those zeros would have left the power.
+TEST(ToFloat, APowerOfTenBeyondThirtyTwoBitsIsCountedExactly) {
+    constexpr std::int64_t kZeros = 2'147'483'647;
+    TDecimalDigits fraction;  // "0." and the zeros, then "25"
+    fraction.scale = -kZeros;
+    fraction.Add(2, true);
+    fraction.Add(5, true);
+    EXPECT_EQ(fraction.mantissa, 25u);
+    EXPECT_EQ(fraction.scale, -kZeros - 2);
+    TDecimalDigits whole;  // 19 digits, the zeros, then two more
+    for (int k = 0; k < 19; ++k) whole.Add(9, false);
+    whole.scale = kZeros;
+    whole.Add(0, false);
+    whole.Add(1, false);
+    EXPECT_EQ(whole.scale, kZeros + 2);
+    EXPECT_TRUE(whole.cut);
+    // ToFloat on runs long enough to leave every fast path.
+    const std::u16string zeros(100000, u'0');
+    EXPECT_EQ(ToFloat(u"1" + zeros), std::numeric_limits<double>::max());
+    EXPECT_EQ(ToFloat(u"0." + zeros + u"1"), 0.0);
+    EXPECT_EQ(ToFloat(u"0." + zeros + u"25e100001"), 2.5);
+    EXPECT_EQ(ToFloat(u"25" + zeros + u"e-100001"), 2.5);
 }
 
 TEST(FloatStr, GeneralFormWithFifteenDigits) {
