@@ -66,13 +66,14 @@ struct ReadFailure {
     // a regular file). false: a file is there but could not be opened or
     // read whole (no permission; another program holds it open for writing;
     // a read error).
-    bool missing = true;
+    bool missing = false;
     std::u16string reason;  // in words, for a message ("Permission denied")
 };
 
 // Reads a whole text file while other programs may not write it. Nothing
 // (std::nullopt) when the file is missing or cannot be read whole; then
-// `failure`, when given, says which and why.
+// `failure`, when given, says which and why (after a whole read it holds
+// no reason).
 std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure = nullptr);
 
 // Writes lines as a whole file, each followed by CR LF: UTF-8 with EF BB BF

@@ -291,7 +291,7 @@ std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure*
     ReadFailure& why = failure ? *failure : ignored;
     why = ReadFailure{};
     if (path.empty()) {
-        why.reason = u"no file name";
+        why = {true, u"no file name"};
         return std::nullopt;
     }
     const std::string native = ToNative(path);
@@ -305,15 +305,13 @@ std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure*
         return std::nullopt;
     }
     if (::fstat(file.get(), &info) != 0) {
-        why.missing = false;
         why.reason = ErrorText(errno);
         return std::nullopt;
     }
     if (!S_ISREG(info.st_mode)) {
-        why.reason = S_ISDIR(info.st_mode) ? u"a folder, not a file" : u"not a regular file";
+        why = {true, S_ISDIR(info.st_mode) ? u"a folder, not a file" : u"not a regular file"};
         return std::nullopt;
     }
-    why.missing = false;
     std::string bytes;
     if (!ReadAll(file.get(), bytes)) {
         why.reason = ErrorText(errno);

@@ -209,7 +209,7 @@ std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure*
     ReadFailure& why = failure ? *failure : ignored;
     why = ReadFailure{};
     if (path.empty()) {
-        why.reason = u"no file name";
+        why = {true, u"no file name"};
         return std::nullopt;
     }
     const DWORD attributes = GetFileAttributesW(Wide(path));
@@ -220,7 +220,7 @@ std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure*
         return std::nullopt;
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        why.reason = u"a folder, not a file";
+        why = {true, u"a folder, not a file"};
         return std::nullopt;
     }
     // Others may read the file meanwhile but not write it; a file that
@@ -234,7 +234,6 @@ std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure*
         why.reason = ErrorText(error);
         return std::nullopt;
     }
-    why.missing = false;
     auto decoded = DecodeTextBytes(bytes);
     if (!decoded) why.reason = u"cannot be decoded in code page " + Utf8ToUtf16(std::to_string(AnsiCodePage()));
     return decoded;

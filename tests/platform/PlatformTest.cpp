@@ -310,9 +310,10 @@ TEST(TextFile, AFailedReadSaysWhetherTheFileIsMissingAndWhy) {
         EXPECT_EQ(failure.missing, c.missing);
         EXPECT_FALSE(failure.reason.empty());
     }
-    platform::ReadFailure failure;
+    platform::ReadFailure failure{true, u"stale"};
     WriteBytes(dir.path() / "there.txt", "x");
     EXPECT_TRUE(platform::ReadTextFile(dir.File("there.txt"), &failure));
+    EXPECT_FALSE(failure.missing);
     EXPECT_TRUE(failure.reason.empty());
 }
 
