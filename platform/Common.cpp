@@ -32,6 +32,8 @@ bool StartsWith(std::string_view bytes, std::string_view mark) {
 }  // namespace
 
 bool EscapeKeyDownFromSystem();  // per backend
+// The whole file's bytes, or nothing with `why` filled in (path not empty).
+std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure& why);  // per backend
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
     // No byte gives more than one unit (four bytes give two), so the units
@@ -129,6 +131,21 @@ std::optional<DecodedText> DecodeTextBytes(std::string_view bytes) {
         result.text = std::move(*text);
     }
     return result;
+}
+
+std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure) {
+    ReadFailure ignored;
+    ReadFailure& why = failure ? *failure : ignored;
+    why = ReadFailure{};
+    if (path.empty()) {
+        why = {true, u"no file name"};
+        return std::nullopt;
+    }
+    const std::optional<std::string> bytes = ReadFileBytes(path, why);
+    if (!bytes) return std::nullopt;
+    auto decoded = DecodeTextBytes(*bytes);
+    if (!decoded) why.reason = u"cannot be decoded in code page " + Utf8ToUtf16(std::to_string(AnsiCodePage()));
+    return decoded;
 }
 
 std::optional<std::string> EncodeTextLines(std::span<const std::u16string> lines, bool utf8Bom) {

@@ -59,6 +59,8 @@ void Write(TJsonWriter& w, const TJwwEntAttr& a);
 void Write(TJsonWriter& w, const TJwwEntLine& e);
 void Write(TJsonWriter& w, const TJwwEntText& e);
 template <typename T>
+void Write(TJsonWriter& w, std::span<const T> values);
+template <typename T>
 void Write(TJsonWriter& w, const std::vector<T>& values);
 
 template <typename T>
@@ -67,189 +69,109 @@ void Field(TJsonWriter& w, std::string_view key, const T& value) {
     Write(w, value);
 }
 
+// An object of named values: Object(w, "x", x, "y", y ...).
+void Fields(TJsonWriter&) {}
+
+template <typename T, typename... More>
+void Fields(TJsonWriter& w, std::string_view key, const T& value, const More&... more) {
+    Field(w, key, value);
+    Fields(w, more...);
+}
+
+template <typename... Pairs>
+void Object(TJsonWriter& w, const Pairs&... pairs) {
+    w.BeginObject();
+    Fields(w, pairs...);
+    w.EndObject();
+}
+
 void Write(TJsonWriter& w, std::int32_t n) { w.Int(n); }
 void Write(TJsonWriter& w, double x) { w.Real(x); }
 void Write(TJsonWriter& w, bool b) { w.Bool(b); }
 void Write(TJsonWriter& w, const std::u16string& text) { w.Text(text); }
 
+void Write(TJsonWriter& w, const TJwwMojisyu& m) { Object(w, "mw", m.mw, "mh", m.mh, "md", m.md, "col", m.col); }
+
+void Write(TJsonWriter& w, const TJwwIndPoint& p) { Object(w, "flg", p.flg, "x", p.x, "y", p.y, "sta", p.sta); }
+
+// An entry of the element order table: [kind, position].
+void Write(TJsonWriter& w, const TJwwEntNo& e) {
+    w.BeginArray();
+    w.Int(e.yn);
+    w.Int(e.no);
+    w.EndArray();
+}
+
 void Write(TJsonWriter& w, const TJwwEntAttr& a) {
-    w.BeginObject();
-    Field(w, "IPNo", a.IPNo);
-    Field(w, "LGrp", a.LGrp);
-    Field(w, "Lay", a.Lay);
-    Field(w, "Col", a.Col);
-    Field(w, "Ltp", a.Ltp);
-    Field(w, "Wid", a.Wid);
-    Field(w, "Attr", a.Attr);
-    w.EndObject();
+    Object(w, "IPNo", a.IPNo, "LGrp", a.LGrp, "Lay", a.Lay, "Col", a.Col, "Ltp", a.Ltp, "Wid", a.Wid, "Attr", a.Attr);
 }
 
 void Write(TJsonWriter& w, const TJwwEntLine& e) {
-    w.BeginObject();
-    Field(w, "att", e.att);
-    Field(w, "CrvNo", e.CrvNo);
-    Field(w, "x1", e.x1);
-    Field(w, "y1", e.y1);
-    Field(w, "x2", e.x2);
-    Field(w, "y2", e.y2);
-    w.EndObject();
+    Object(w, "att", e.att, "CrvNo", e.CrvNo, "x1", e.x1, "y1", e.y1, "x2", e.x2, "y2", e.y2);
 }
 
-void Write(TJsonWriter& w, const TJwwEntCircle& e) {
-    w.BeginObject();
-    Field(w, "att", e.att);
-    Field(w, "cx", e.cx);
-    Field(w, "cy", e.cy);
-    Field(w, "cr", e.cr);
-    w.EndObject();
-}
+void Write(TJsonWriter& w, const TJwwEntCircle& e) { Object(w, "att", e.att, "cx", e.cx, "cy", e.cy, "cr", e.cr); }
 
 void Write(TJsonWriter& w, const TJwwEntArc& e) {
-    w.BeginObject();
-    Field(w, "att", e.att);
-    Field(w, "cx", e.cx);
-    Field(w, "cy", e.cy);
-    Field(w, "cr", e.cr);
-    Field(w, "sa", e.sa);
-    Field(w, "ea", e.ea);
-    Field(w, "he", e.he);
-    Field(w, "ka", e.ka);
-    w.EndObject();
+    Object(w, "att", e.att, "cx", e.cx, "cy", e.cy, "cr", e.cr, "sa", e.sa, "ea", e.ea, "he", e.he, "ka", e.ka);
 }
 
 void Write(TJsonWriter& w, const TJwwEntText& e) {
-    w.BeginObject();
-    Field(w, "att", e.att);
-    Field(w, "no", e.no);
-    Field(w, "cc", e.cc);
-    Field(w, "cn", e.cn);
-    Field(w, "mw", e.mw);
-    Field(w, "mh", e.mh);
-    Field(w, "md", e.md);
-    Field(w, "x1", e.x1);
-    Field(w, "y1", e.y1);
-    Field(w, "x2", e.x2);
-    Field(w, "y2", e.y2);
-    Field(w, "fo", e.fo);
-    Field(w, "st", e.st);
-    w.EndObject();
+    Object(w, "att", e.att, "no", e.no, "cc", e.cc, "cn", e.cn, "mw", e.mw, "mh", e.mh, "md", e.md, "x1", e.x1, "y1",
+           e.y1, "x2", e.x2, "y2", e.y2, "fo", e.fo, "st", e.st);
 }
 
-void Write(TJsonWriter& w, const TJwwEntPnt& e) {
-    w.BeginObject();
-    Field(w, "att", e.att);
-    Field(w, "px", e.px);
-    Field(w, "py", e.py);
-    w.EndObject();
-}
+void Write(TJsonWriter& w, const TJwwEntPnt& e) { Object(w, "att", e.att, "px", e.px, "py", e.py); }
 
 void Write(TJsonWriter& w, const TJwwEntMark& e) {
-    w.BeginObject();
-    Field(w, "att", e.att);
-    Field(w, "px", e.px);
-    Field(w, "py", e.py);
-    Field(w, "bai", e.bai);
-    Field(w, "ang", e.ang);
-    Field(w, "cod", e.cod);
-    w.EndObject();
+    Object(w, "att", e.att, "px", e.px, "py", e.py, "bai", e.bai, "ang", e.ang, "cod", e.cod);
 }
 
-void Write(TJsonWriter& w, const TJwwEntDim& e) {
-    w.BeginObject();
-    Field(w, "att", e.att);
-    Field(w, "lin", e.lin);
-    Field(w, "txt", e.txt);
-    w.EndObject();
-}
+void Write(TJsonWriter& w, const TJwwEntDim& e) { Object(w, "att", e.att, "lin", e.lin, "txt", e.txt); }
 
-void Write(TJsonWriter& w, const TJwwEntBlk& e) {
-    w.BeginObject();
-    Field(w, "att", e.att);
-    Field(w, "px", e.px);
-    Field(w, "py", e.py);
-    Field(w, "nam", e.nam);
-    w.EndObject();
-}
+void Write(TJsonWriter& w, const TJwwEntBlk& e) { Object(w, "att", e.att, "px", e.px, "py", e.py, "nam", e.nam); }
 
 void Write(TJsonWriter& w, const TJwwEntSld2& e) {
-    w.BeginObject();
-    Field(w, "att", e.att);
-    Field(w, "Color", e.Color);
-    Field(w, "x1", e.x1);
-    Field(w, "y1", e.y1);
-    Field(w, "x2", e.x2);
-    Field(w, "y2", e.y2);
-    w.EndObject();
+    Object(w, "att", e.att, "Color", e.Color, "x1", e.x1, "y1", e.y1, "x2", e.x2, "y2", e.y2);
 }
 
 void Write(TJsonWriter& w, const TJwwEntSld3& e) {
-    w.BeginObject();
-    Field(w, "att", e.att);
-    Field(w, "Color", e.Color);
-    Field(w, "x1", e.x1);
-    Field(w, "y1", e.y1);
-    Field(w, "x2", e.x2);
-    Field(w, "y2", e.y2);
-    Field(w, "x3", e.x3);
-    Field(w, "y3", e.y3);
-    w.EndObject();
+    Object(w, "att", e.att, "Color", e.Color, "x1", e.x1, "y1", e.y1, "x2", e.x2, "y2", e.y2, "x3", e.x3, "y3", e.y3);
 }
 
 void Write(TJsonWriter& w, const TJwwEntSld4& e) {
-    w.BeginObject();
-    Field(w, "att", e.att);
-    Field(w, "Color", e.Color);
-    Field(w, "x1", e.x1);
-    Field(w, "y1", e.y1);
-    Field(w, "x2", e.x2);
-    Field(w, "y2", e.y2);
-    Field(w, "x3", e.x3);
-    Field(w, "y3", e.y3);
-    Field(w, "x4", e.x4);
-    Field(w, "y4", e.y4);
-    w.EndObject();
+    Object(w, "att", e.att, "Color", e.Color, "x1", e.x1, "y1", e.y1, "x2", e.x2, "y2", e.y2, "x3", e.x3, "y3", e.y3,
+           "x4", e.x4, "y4", e.y4);
 }
 
 // The round solids: their common fields, then the circular ones' code or
 // the ring ones' inner radius.
 template <typename Solid>
 void WriteRoundSolid(TJsonWriter& w, const Solid& e, std::string_view lastKey, const auto& last) {
-    w.BeginObject();
-    Field(w, "att", e.att);
-    Field(w, "Color", e.Color);
-    Field(w, "cx", e.cx);
-    Field(w, "cy", e.cy);
-    Field(w, "cr", e.cr);
-    Field(w, "he", e.he);
-    Field(w, "ka", e.ka);
-    Field(w, "sa", e.sa);
-    Field(w, "da", e.da);
-    Field(w, lastKey, last);
-    w.EndObject();
+    Object(w, "att", e.att, "Color", e.Color, "cx", e.cx, "cy", e.cy, "cr", e.cr, "he", e.he, "ka", e.ka, "sa", e.sa,
+           "da", e.da, lastKey, last);
 }
 
 void Write(TJsonWriter& w, const TJwwEntSldC& e) { WriteRoundSolid(w, e, "fl", e.fl); }
 void Write(TJsonWriter& w, const TJwwEntSldD& e) { WriteRoundSolid(w, e, "ri", e.ri); }
 
-// The valid entries of a table: 0 to count - 1, never past its storage.
 template <typename T>
-void Write(TJsonWriter& w, const std::vector<T>& table, std::int32_t count) {
-    w.BeginArray();
-    for (std::size_t i = 0; i < ValidCount(table, count); ++i) Write(w, table[i]);
-    w.EndArray();
-}
-
-template <typename T>
-void Write(TJsonWriter& w, const std::vector<T>& values) {
+void Write(TJsonWriter& w, std::span<const T> values) {
     w.BeginArray();
     for (const T& value : values) Write(w, value);
     w.EndArray();
 }
 
 template <typename T>
+void Write(TJsonWriter& w, const std::vector<T>& values) {
+    Write(w, std::span<const T>(values));
+}
+
+// The valid entries of a table: 0 to count - 1, never past its storage.
+template <typename T>
 void Table(TJsonWriter& w, std::string_view key, const std::vector<T>& table, std::int32_t count) {
     w.Key(key);
-    Write(w, table, count);
+    Write(w, std::span<const T>(table.data(), ValidCount(table, count)));
 }
 
 void Dump(TJsonWriter& w, const TJGdata& jg) {
@@ -260,18 +182,7 @@ void Dump(TJsonWriter& w, const TJGdata& jg) {
     Field(w, "LGrpScale", jg.LGrpScale);
     Field(w, "ZumenXsize", jg.ZumenXsize);
     Field(w, "ZumenYsize", jg.ZumenYsize);
-    w.Key("Mojisyu");
-    w.BeginArray();
-    for (std::int32_t k = 1; k <= 10; ++k) {
-        const TJwwMojisyu& m = jg.Mojisyu[k];
-        w.BeginObject();
-        Field(w, "mw", m.mw);
-        Field(w, "mh", m.mh);
-        Field(w, "md", m.md);
-        Field(w, "col", m.col);
-        w.EndObject();
-    }
-    w.EndArray();
+    Field(w, "Mojisyu", std::span<const TJwwMojisyu>(jg.Mojisyu + 1, 10));  // text kinds 1 to 10
     Field(w, "RGB", jg.RGB);
     Field(w, "Zusun", jg.Zusun);
     Field(w, "AreaX1", jg.AreaX1);
@@ -289,32 +200,14 @@ void Dump(TJsonWriter& w, const TJGdata& jg) {
     Field(w, "CurMjsD", jg.CurMjsD);
     Field(w, "CurMjsC", jg.CurMjsC);
     Field(w, "CurFont", jg.CurFont);
-    w.Key("IPoints");
-    w.BeginArray();
-    for (const TJwwIndPoint& p : jg.IPoints) {
-        w.BeginObject();
-        Field(w, "flg", p.flg);
-        Field(w, "x", p.x);
-        Field(w, "y", p.y);
-        Field(w, "sta", p.sta);
-        w.EndObject();
-    }
-    w.EndArray();
+    Field(w, "IPoints", jg.IPoints);
     Field(w, "IPointN", jg.IPointN);
     Field(w, "WidF", jg.WidF);
     Field(w, "LGrpStat", jg.LGrpStat);
     Field(w, "LGrpName", jg.LGrpName);
     Field(w, "LayStat", jg.LayStat);
     Field(w, "LayName", jg.LayName);
-    w.Key("EntNo");
-    w.BeginArray();
-    for (std::size_t i = 0; i < ValidCount(jg.EntNo, jg.EntN); ++i) {
-        w.BeginArray();
-        w.Int(jg.EntNo[i].yn);
-        w.Int(jg.EntNo[i].no);
-        w.EndArray();
-    }
-    w.EndArray();
+    Table(w, "EntNo", jg.EntNo, jg.EntN);
     Table(w, "EntLine", jg.EntLine, jg.EntLineN);
     Table(w, "EntCirc", jg.EntCirc, jg.EntCircN);
     Table(w, "EntArc", jg.EntArc, jg.EntArcN);

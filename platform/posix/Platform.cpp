@@ -88,7 +88,8 @@ constexpr TWindowsOnlyByte kWindowsOnlyBytes[] = {
     {932, 0x80, 0x0080},  {932, 0xA0, 0xF8F0},  {932, 0xFD, 0xF8F1},  {932, 0xFE, 0xF8F2},  {932, 0xFF, 0xF8F3},
 };
 
-// What Windows decodes a byte sequence to that is no character of the code page.
+// What Windows decodes a Shift-JIS sequence to that names no character; the
+// same stands for such a sequence in any other code page.
 constexpr char16_t kUndefinedCharacter = 0x30FB;
 
 // The bytes that Windows takes as one undefined character: in Shift-JIS a
@@ -286,14 +287,7 @@ std::optional<std::string> EncodeAnsi(std::u16string_view text) {
     return out;
 }
 
-std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure) {
-    ReadFailure ignored;
-    ReadFailure& why = failure ? *failure : ignored;
-    why = ReadFailure{};
-    if (path.empty()) {
-        why = {true, u"no file name"};
-        return std::nullopt;
-    }
+std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure& why) {
     const std::string native = ToNative(path);
     // Not blocking on a pipe or a device that stands where the file should be.
     FileDescriptor file(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -317,9 +311,7 @@ std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure*
         why.reason = ErrorText(errno);
         return std::nullopt;
     }
-    auto decoded = DecodeTextBytes(bytes);
-    if (!decoded) why.reason = u"cannot be decoded in code page " + Utf8ToUtf16(std::to_string(AnsiCodePage()));
-    return decoded;
+    return bytes;
 }
 
 bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom) {

@@ -204,19 +204,11 @@ std::optional<std::string> EncodeAnsi(std::u16string_view text) {
     return out;
 }
 
-std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure) {
-    ReadFailure ignored;
-    ReadFailure& why = failure ? *failure : ignored;
-    why = ReadFailure{};
-    if (path.empty()) {
-        why = {true, u"no file name"};
-        return std::nullopt;
-    }
+std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure& why) {
     const DWORD attributes = GetFileAttributesW(Wide(path));
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
-        why.missing = NamesNothing(error);
-        why.reason = ErrorText(error);
+        why = {NamesNothing(error), ErrorText(error)};
         return std::nullopt;
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -230,13 +222,10 @@ std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure*
     std::string bytes;
     if (!file.ok() || !ReadAll(file.get(), bytes)) {
         const DWORD error = GetLastError();
-        why.missing = NamesNothing(error);
-        why.reason = ErrorText(error);
+        why = {NamesNothing(error), ErrorText(error)};
         return std::nullopt;
     }
-    auto decoded = DecodeTextBytes(bytes);
-    if (!decoded) why.reason = u"cannot be decoded in code page " + Utf8ToUtf16(std::to_string(AnsiCodePage()));
-    return decoded;
+    return bytes;
 }
 
 bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom) {
