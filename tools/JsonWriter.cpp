@@ -5,29 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
+#include "platform/Platform.h"
 
-// A code point as UTF-8.
-void PutUtf8(std::ostream& out, char32_t c) {
-    char bytes[4];
-    std::size_t n = 0;
-    if (c < 0x80) {
-        bytes[n++] = static_cast<char>(c);
-    } else if (c < 0x800) {
-        bytes[n++] = static_cast<char>(0xC0 | (c >> 6));
-        bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        bytes[n++] = static_cast<char>(0xE0 | (c >> 12));
-        bytes[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        bytes[n++] = static_cast<char>(0xF0 | (c >> 18));
-        bytes[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        bytes[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    out.write(bytes, static_cast<std::streamsize>(n));
-}
+namespace {
 
 void PutEscape(std::ostream& out, const char* format, unsigned unit) {
     char escape[8];
@@ -35,34 +15,43 @@ void PutEscape(std::ostream& out, const char* format, unsigned unit) {
     out << escape;
 }
 
+bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 // A JSON string: quotes, backslashes and control characters escaped (as the
-// JSON library escapes them), every other character as UTF-8, a lone
-// surrogate as "\uXXXX".
+// JSON library escapes them), a lone surrogate as "\uXXXX", and the runs of
+// text between them as UTF-8.
 void PutString(std::ostream& out, std::u16string_view text) {
     out << '"';
+    std::size_t run = 0;  // start of the text not yet written
+    const auto flush = [&](std::size_t end) {
+        out << platform::Utf16ToUtf8(text.substr(run, end - run));
+        run = end + 1;
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
+        if (IsHigh(c) && i + 1 < text.size() && IsLow(text[i + 1])) {
+            ++i;  // a pair: part of the run
+            continue;
+        }
+        const char* escape = nullptr;
         switch (c) {
-            case u'"': out << "\\\""; continue;
-            case u'\\': out << "\\\\"; continue;
-            case u'\b': out << "\\b"; continue;
-            case u'\f': out << "\\f"; continue;
-            case u'\n': out << "\\n"; continue;
-            case u'\r': out << "\\r"; continue;
-            case u'\t': out << "\\t"; continue;
+            case u'"': escape = "\\\""; break;
+            case u'\\': escape = "\\\\"; break;
+            case u'\b': escape = "\\b"; break;
+            case u'\f': escape = "\\f"; break;
+            case u'\n': escape = "\\n"; break;
+            case u'\r': escape = "\\r"; break;
+            case u'\t': escape = "\\t"; break;
             default: break;
         }
-        if (c < 0x20) {
-            PutEscape(out, "\\u%04x", c);
-        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            PutUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            PutEscape(out, "\\u%04X", c);
-        } else {
-            PutUtf8(out, c);
-        }
+        if (escape == nullptr && c >= 0x20 && !IsHigh(c) && !IsLow(c)) continue;
+        flush(i);
+        if (escape != nullptr) out << escape;
+        else if (c < 0x20) PutEscape(out, "\\u%04x", c);
+        else PutEscape(out, "\\u%04X", c);  // a lone surrogate, which has no UTF-8 form
     }
+    flush(text.size());
     out << '"';
 }
 
