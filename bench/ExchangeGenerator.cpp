@@ -54,7 +54,8 @@ constexpr std::int32_t kSolidRgb[] = {255,     65280,    16711680, 8421504, 1263
 constexpr double kGridModules[] = {1, 5, 10, 50, 455, 910};
 constexpr double kAngleModules[] = {15, 30, 45, 90};
 
-// The elements that are neither polyline lines nor texts, by weight.
+// What one item of the file is; the kinds other than polylines and texts make
+// up the rest of the elements by the weights below.
 enum class TKind { Line, Dim, Arc, Circle, Solid4, Point, Block, Solid3, Mark, Solid2, SolidC, SolidO, SolidE,
                    SolidG, Polyline, Text };
 constexpr std::pair<TKind, double> kOtherWeights[] = {
@@ -192,11 +193,17 @@ private:
         Emit(line);
         return true;
     }
-    std::int32_t Digit(std::initializer_list<std::int32_t> values) { return values.begin()[random_.Below(values.size())]; }
+    std::int32_t OneOf(std::initializer_list<std::int32_t> values) {
+        return values.begin()[random_.Below(values.size())];
+    }
 
-    TPoint RandomPoint(const TNumberForm& f, double& x, double& y) {
+    // A point anywhere on the sheet, and its text in the element's number form.
+    void RandomXY(double& x, double& y) {
         x = kX0 + random_.Uniform() * kWidth;
         y = kY0 + random_.Uniform() * kHeight;
+    }
+    TPoint RandomPoint(const TNumberForm& f, double& x, double& y) {
+        RandomXY(x, y);
         return {f(x), f(y)};
     }
     std::array<TPoint, 2> TwoPoints(const TNumberForm& f, double low, double high, double axisShare);
@@ -244,11 +251,10 @@ void TWriter::Header() {
         rgb += IntStr(static_cast<std::int32_t>(random_.Below(1u << 24)));
     }
     Emit(rgb);
-    const TNumberForm four = TNumberForm::Pick(random_, kGridModules);
     static constexpr std::u16string_view kPointSuffixes[] = {u"", u"ln", u"ci", u"-"};
     for (std::int32_t n = 1; n <= 4; ++n) {
         double x, y;
-        RandomPoint(four, x, y);
+        RandomXY(x, y);
         Emit(u"hp" + IntStr(n) + std::u16string(kPointSuffixes[n - 1]) + u" " + Num(RoundTo(x, 4)) + u" " +
              Num(RoundTo(y, 4)));
     }
@@ -268,11 +274,11 @@ void TWriter::Header() {
     // State and name of every layer group and layer.
     for (std::int32_t g = 0; g < 16; ++g) {
         const bool used = std::find(groups.begin(), groups.end(), g) != groups.end();
-        Emit(u"lg" + Hex(g) + u" " + IntStr(used ? 2 : Digit({0, 1, 2})));
+        Emit(u"lg" + Hex(g) + u" " + IntStr(used ? 2 : OneOf({0, 1, 2})));
         const bool groupNamed = used || random_.Chance(0.3);
         Emit(u"lgn" + (groupNamed ? std::u16string(random_.Pick(kGroupNames)) : std::u16string()));
         for (std::int32_t l = 0; l < 16; ++l) {
-            Emit(u"ly" + Hex(l) + u" " + IntStr(used ? Digit({1, 2, 2, 2, 3}) : Digit({0, 1})));
+            Emit(u"ly" + Hex(l) + u" " + IntStr(used ? OneOf({1, 2, 2, 2, 3}) : OneOf({0, 1})));
             const bool named = random_.Chance(used ? 0.8 : 0.2);
             Emit(u"lyn" + (named ? std::u16string(random_.Pick(kLayerNames)) : std::u16string()));
         }
@@ -286,9 +292,9 @@ void TWriter::Header() {
         const auto count = static_cast<std::size_t>(random_.Inclusive(4, 10));
         for (std::size_t k = 0; k < count; ++k) std::swap(layers[k], layers[k + random_.Below(16 - k)]);
         for (std::size_t k = 0; k < count; ++k) {
-            styles_.push_back({g, layers[k], Digit({1, 1, 2, 2, 3, 4, 5, 6, 7, 8, 9, 101, 120}),
-                               Digit({1, 1, 1, 1, 2, 3, 4, 5, 9, 11, 31}), Digit({0, 0, 0, 0, 0, 1, 2, 3, 5, 13}),
-                               Digit({2, 3, 3, 3, 4, 5, 5, 1, 6, 7, 8, 9, 10}),
+            styles_.push_back({g, layers[k], OneOf({1, 1, 2, 2, 3, 4, 5, 6, 7, 8, 9, 101, 120}),
+                               OneOf({1, 1, 1, 1, 2, 3, 4, 5, 9, 11, 31}), OneOf({0, 0, 0, 0, 0, 1, 2, 3, 5, 13}),
+                               OneOf({2, 3, 3, 3, 4, 5, 5, 1, 6, 7, 8, 9, 10}),
                                random_.Pick(kSolidRgb)});
         }
     }
@@ -312,7 +318,7 @@ void TWriter::Layer() {
 void TWriter::Pen() {
     std::int32_t col = style_.col, ltp = style_.ltp;
     if (random_.Chance(0.03)) col = random_.Inclusive(1, 9);
-    if (random_.Chance(0.02)) ltp = Digit({2, 3, 4, 5, 6, 7, 8, 9, 12, 33});
+    if (random_.Chance(0.02)) ltp = OneOf({2, 3, 4, 5, 6, 7, 8, 9, 12, 33});
     Set(kLc, u"lc" + IntStr(col));
     Set(kLt, u"lt" + IntStr(ltp));
     Set(kLw, u"lw" + IntStr(style_.wid));
@@ -335,7 +341,7 @@ void TWriter::TextKind() {
 }
 
 void TWriter::ElementFlags() {
-    if (random_.Chance(0.01)) Emit(u"z" + IntStr(Digit({1, 1, 1, 2, 3, 4, 5})));
+    if (random_.Chance(0.01)) Emit(u"z" + IntStr(OneOf({1, 1, 1, 2, 3, 4, 5})));
     if (random_.Chance(0.005)) {
         static constexpr std::u16string_view kSuffixes[] = {u"", u"", u"ln", u"ci", u"ch"};
         const std::int32_t number = random_.Inclusive(1, 99);
@@ -442,7 +448,7 @@ void TWriter::Item(TKind kind, std::int32_t run) {
             ElementFlags();
             const std::vector<TPoint> points = Chain(f, run, run >= 3 && random_.Chance(0.3));
             Emit(u"pl");
-            for (std::int32_t k = 0; k < run; ++k) line4(points[static_cast<std::size_t>(k)], points[static_cast<std::size_t>(k) + 1]);
+            for (std::size_t k = 0; k + 1 < points.size(); ++k) line4(points[k], points[k + 1]);
             Emit(u"#");
             return;
         }
@@ -476,7 +482,8 @@ void TWriter::Item(TKind kind, std::int32_t run) {
             const double dist = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
             const double r = random_.Uniform();
             const auto whole = static_cast<std::int32_t>(std::round(dist));
-            const std::u16string text = r < 0.7 ? IntStr(whole) : r < 0.8 ? WithThousands(whole) : Num(RoundTo(dist, 10));
+            const std::u16string text =
+                r < 0.7 ? IntStr(whole) : r < 0.8 ? WithThousands(whole) : Num(RoundTo(dist, 10));
             const double textLength = 300.0 * static_cast<double>(text.size());
             const double ux = (x2 - x1) / dist, uy = (y2 - y1) / dist;
             Emit(u"msg");
@@ -535,8 +542,8 @@ void TWriter::Item(TKind kind, std::int32_t run) {
             std::u16string line = std::u16string(RoundSolidKey(kind)) + u" " + at.x + u" " + at.y + u" " +
                                   Num(std::max(1.0, RoundTo(radius, 4))) + u" " + he + u" " + ka + u" " + sa + u" " +
                                   da + u" ";
-            if (kind == TKind::SolidC) line += IntStr(Digit({0, 0, 5, 100, -1}));
-            else if (kind == TKind::SolidE) line += IntStr(Digit({0, 0, 100}));
+            if (kind == TKind::SolidC) line += IntStr(OneOf({0, 0, 5, 100, -1}));
+            else if (kind == TKind::SolidE) line += IntStr(OneOf({0, 0, 100}));
             else line += Num(std::max(1.0, RoundTo(radius * random_.Between(0.3, 0.9), 4)));
             Emit(line);
             return;
@@ -586,7 +593,8 @@ struct TItem {
 std::vector<TItem> Plan(TRandom& random, const TGeneratorOptions& options) {
     const std::int32_t n = options.elements;
     const auto polylineLines = static_cast<std::int32_t>(std::llround(n * options.polylineShare));
-    const std::int32_t texts = std::min(static_cast<std::int32_t>(std::llround(n * options.textShare)), n - polylineLines);
+    const std::int32_t texts =
+        std::min(static_cast<std::int32_t>(std::llround(n * options.textShare)), n - polylineLines);
     std::vector<TItem> items(static_cast<std::size_t>(texts), TItem{TKind::Text, 0});
     std::int32_t left = polylineLines;
     while (left >= 2) {
@@ -609,7 +617,8 @@ std::vector<TItem> Plan(TRandom& random, const TGeneratorOptions& options) {
         given += counts.back();
         fractions.push_back({quota - counts.back(), k});
     }
-    std::stable_sort(fractions.begin(), fractions.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(fractions.begin(), fractions.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     for (std::int32_t k = 0; k < rest - given; ++k) ++counts[fractions[static_cast<std::size_t>(k)].second];
     for (std::size_t k = 0; k < counts.size(); ++k)
         items.insert(items.end(), static_cast<std::size_t>(counts[k]), TItem{kOtherWeights[k].first, 0});
