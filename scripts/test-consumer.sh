@@ -27,6 +27,11 @@ if [ -n "$unexpected" ]; then
 fi
 
 toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt")
+case $toolchain in
+  "" | /*) ;;
+  # As CMake reads a relative one: from the build folder, else from the source folder (here).
+  *) if [ -f "$build/$toolchain" ]; then toolchain=$(realpath "$build/$toolchain"); else toolchain=$(realpath "$toolchain"); fi ;;
+esac
 if [ -n "$toolchain" ]; then
   # A cross toolchain confines package searches to its own root: name the
   # package folder itself.
