@@ -6,7 +6,7 @@
 #   EXPECTED       the exchange file the host must find afterwards (the same form)
 #   ARGUMENTS      comma-separated arguments for the program; empty: run it as the .bat says
 #   EXPECTED_EXIT  the program's exit code
-#   CODEPAGE       65001: the files as they are; 932: both converted to code page 932 without the mark
+#   ENCODING       utf8: the files as they are; cp932: both converted to code page 932 without the mark
 #   EMULATOR       the Wine runner for a Windows program; empty for a native one
 #   WORK           the case's own folder, emptied first
 #
@@ -44,7 +44,7 @@ file(MAKE_DIRECTORY ${WORK})
 file(COPY ${PROGRAM} ${BAT} DESTINATION ${WORK})
 set(exchange ${WORK}/JWC_TEMP.TXT)
 set(expected ${WORK}/expected.txt)
-if(CODEPAGE STREQUAL "932")
+if(ENCODING STREQUAL "cp932")
   foreach(pair "${FIXTURE}|${exchange}" "${EXPECTED}|${expected}")
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 from)
@@ -88,5 +88,5 @@ if(NOT exit_code STREQUAL EXPECTED_EXIT)
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${exchange} ${expected} RESULT_VARIABLE differs)
 if(differs)
-  fail("${exchange} differs from ${EXPECTED} (code page ${CODEPAGE})")
+  fail("${exchange} differs from ${EXPECTED} (${ENCODING})")
 endif()
