@@ -2,17 +2,18 @@
 // 1 000 000 elements with a large share of polylines and times S_EntAllp
 // (and S_EntAll for comparison). Time per element must stay flat.
 //
-//   bench_bulk [GENERATOR] [WORK_DIR]
+//   bench_bulk [WORK_DIR]
 //
-// GENERATOR defaults to the generator beside the project (../shared/bench/
-// gen_exchange.py seen from the source folder); files are made once in
-// WORK_DIR (default: the temporary folder) and reused.
+// The files come from the benchmarks' own generator (ExchangeGenerator.h,
+// 60 % polyline lines, seed 3); they are made once in WORK_DIR (default: the
+// temporary folder) and reused.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench/ExchangeGenerator.h"
 #include "exchange/RazOdira.h"
 
 namespace fs = std::filesystem;
@@ -28,15 +29,13 @@ double Time(F&& f) {
     return Seconds(std::chrono::steady_clock::now() - start);
 }
 
-fs::path MakeFile(const fs::path& generator, const fs::path& dir, int elements) {
+fs::path MakeFile(const fs::path& dir, std::int32_t elements) {
     const fs::path file = dir / ("bulk_" + std::to_string(elements) + ".txt");
-    if (!fs::exists(file)) {
-        const std::string command = "python3 '" + generator.string() + "' --elements " + std::to_string(elements) +
-                                    " --polyline-share 0.6 --seed 3 '" + file.string() + "' 2>/dev/null";
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "generator failed: %s\n", command.c_str());
-            std::exit(1);
-        }
+    bench::TGeneratedFile written;
+    if (!fs::exists(file) &&
+        !bench::WriteExchangeFile(file, {.elements = elements, .seed = 3, .polylineShare = 0.6}, written)) {
+        std::fprintf(stderr, "bench_bulk: cannot write %s\n", file.string().c_str());
+        std::exit(1);
     }
     return file;
 }
@@ -44,16 +43,14 @@ fs::path MakeFile(const fs::path& generator, const fs::path& dir, int elements) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path generator =
-        argc > 1 ? fs::path(argv[1]) : fs::path(T506_SOURCE_DIR) / ".." / "shared" / "bench" / "gen_exchange.py";
-    const fs::path dir = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "t506-bench";
+    const fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "t506-bench";
     fs::create_directories(dir);
 
     std::printf("%10s %10s %12s %12s %14s %12s\n", "elements", "lines out", "S_EntAllp s", "ns/element",
                 "S_EntAll s", "ns/element");
     double first = 0, last = 0;
     for (const int elements : {10000, 100000, 1000000}) {
-        const fs::path file = MakeFile(generator, dir, elements);
+        const fs::path file = MakeFile(dir, elements);
         TJGdata jg;
         jg.OpenTempFile(file.u16string());
         jg.S_Init();

@@ -4,10 +4,11 @@
 // std::string_view, numbers by std::from_chars).
 // Prints both times, their ratio, the time per element and the peak memory.
 //
-//   bench_reader [--gen GENERATOR] [FILE...]
+//   bench_reader [FILE...]
 //
-// With no FILE the files are made by the generator (python3), by default the
-// one at ../shared/bench/gen_exchange.py beside the source folder.
+// With no FILE the files are made by the benchmarks' own generator
+// (ExchangeGenerator.h, default mix) in the temporary folder, and removed
+// afterwards.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -22,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/ExchangeGenerator.h"
 #include "exchange/RazOdira.h"
 
 namespace fs = std::filesystem;
@@ -111,27 +113,17 @@ TTiming Best(F run, int times) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path generator = fs::path(T506_SOURCE_DIR) / ".." / "shared" / "bench" / "gen_exchange.py";
-    std::vector<fs::path> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--gen" && i + 1 < argc) {
-            generator = argv[++i];
-        } else {
-            files.emplace_back(arg);
-        }
-    }
+    std::vector<fs::path> files(argv + 1, argv + argc);
 
     fs::path folder;
     if (files.empty()) {
         folder = fs::temp_directory_path() / "t506-bench-reader";
         fs::create_directories(folder);
-        for (const long n : {100000L, 1000000L}) {
+        for (const std::int32_t n : {100000, 1000000}) {
             const fs::path out = folder / ("exchange_" + std::to_string(n) + ".txt");
-            const std::string command =
-                "python3 \"" + generator.string() + "\" --elements " + std::to_string(n) + " \"" + out.string() + "\"";
-            if (std::system(command.c_str()) != 0) {
-                std::cerr << "bench_reader: the generator failed: " << command << '\n';
+            bench::TGeneratedFile written;
+            if (!bench::WriteExchangeFile(out, {.elements = n}, written)) {
+                std::cerr << "bench_reader: cannot write " << out << '\n';
                 return 1;
             }
             files.push_back(out);

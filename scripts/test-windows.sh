@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build and its tests: t506.exe and the unit tests cross-compiled
 # with MinGW-w64, the unit tests run under Wine twice (code page 932, then
-# 1252), then the end-to-end tests of the window on a virtual display.
+# 1252), the examples built against the installed package, then the
+# end-to-end tests of the window on a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -26,8 +27,13 @@ for run in "ja_JP.UTF-8 932" "en_US.UTF-8 1252"; do
 done
 unit=$(date +%s)
 
+echo "== the installed package: the examples built against it, run under Wine"
+scripts/test-consumer.sh build-win
+consumer=$(date +%s)
+
 echo "== end-to-end tests under Wine and Xvfb"
 ctest --test-dir build-win --output-on-failure -L e2e
 end=$(date +%s)
 
-echo "Wine: unit tests $((unit - start)) s (two code pages), end-to-end tests $((end - unit)) s"
+echo "Wine: unit tests $((unit - start)) s (two code pages), package and examples $((consumer - unit)) s," \
+     "end-to-end tests $((end - consumer)) s"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native build, the sanitizer
-# build, the Windows build under Wine (unit and end-to-end tests) and a short
-# run of each fuzz target.
+# build, the Windows build under Wine (unit and end-to-end tests), the
+# installed package with the examples built against it (both builds) and a
+# short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -12,6 +13,9 @@ echo "== native build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== the installed package: the examples built against it and run"
+scripts/test-consumer.sh build
 
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) and tests"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DT506_SANITIZE=ON -DT506_BENCH=OFF >/dev/null
