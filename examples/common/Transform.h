@@ -41,19 +41,6 @@ struct TOverrides {
     std::int32_t scol = kKeep;  // RGB value of solids when col is 10
 };
 
-// After the bulk writer the buffer holds at least one command that is not a
-// layer selection for each element it wrote (S_Init makes the first colour,
-// text kind or point colour command go out). When the user holds Escape the
-// writer empties the buffer, and only the selection of the drawing's current
-// layer group and layer follows.
-inline bool HoldsOnlyLayerSelections(const TJGdata& jg) {
-    for (std::int32_t i = 0; i < jg.t_MemN; ++i) {
-        const std::u16string& line = jg.t_Mem[static_cast<std::size_t>(i)];
-        if (!line.starts_with(u"lg") && !line.starts_with(u"ly")) return false;
-    }
-    return true;
-}
-
 // Writes every element read from the exchange file back into the command
 // buffer, polylines as polylines, with the overrides applied; the drawing's
 // current layer group and layer are selected again at the end. Call it on an
@@ -63,11 +50,8 @@ inline bool HoldsOnlyLayerSelections(const TJGdata& jg) {
 // holds a block (the host's "BL" record has no command that draws it again),
 // or the user held Escape and stopped the writer.
 inline bool WriteBackSelection(TJGdata& jg, const TOverrides& o) {
-    bool whole = jg.EntBlkN == 0;
-    if (whole) {
-        jg.S_EntAllp(o.lgrp, o.lay, o.col, o.ltp, o.wid, o.mcol, o.mbs, o.scol);
-        whole = jg.EntN == 0 || !HoldsOnlyLayerSelections(jg);
-    }
+    const bool whole =
+        jg.EntBlkN == 0 && jg.S_EntAllp(o.lgrp, o.lay, o.col, o.ltp, o.wid, o.mcol, o.mbs, o.scol);
     if (!whole) jg.StopRazOdira();
     return whole;
 }

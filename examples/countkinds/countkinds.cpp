@@ -64,9 +64,8 @@ std::u16string CountsText(const TJGdata& jg) {
 int main() {
     const std::u16string path = ExchangeFilePath();
     TJGdata jg;
-    jg.OpenTempFile(path);
-    // Nothing selected, or no file to read: the file stays as it is.
-    if (jg.EntN == 0) return 0;
+    // No file to read, or nothing selected: the file stays as it is.
+    if (!jg.OpenTempFile(path) || jg.EntN == 0) return 0;
 
     jg.S_Init();  // the writer starts afresh after reading
     if (!WriteBackSelection(jg, TOverrides{})) return 0;  // every element as it was

@@ -61,9 +61,8 @@ int main(int argc, char** argv) {
 
     const std::u16string path = ExchangeFilePath();
     TJGdata jg;
-    jg.OpenTempFile(path);
-    // Nothing selected, or no file to read: the file stays as it is.
-    if (jg.EntN == 0) return 0;
+    // No file to read, or nothing selected: the file stays as it is.
+    if (!jg.OpenTempFile(path) || jg.EntN == 0) return 0;
 
     jg.S_Init();  // the writer starts afresh after reading
     // A selection that cannot go back whole leaves the file as the host wrote it.
