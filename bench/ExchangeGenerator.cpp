@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -636,13 +637,16 @@ public:
     // The text's lines in the file's encoding; the text is emptied.
     void Flush(std::u16string& text) {
         for (const char16_t c : text) lines_ += c == u'\n';
-        Write(utf8Bom_ ? platform::Utf16ToUtf8(text) : platform::EncodeAnsi(text));
+        const std::optional<std::string> bytes =
+            utf8Bom_ ? std::optional(platform::Utf16ToUtf8(text)) : platform::EncodeAnsi(text);
+        if (bytes) Write(*bytes);
+        else converted_ = false;
         text.clear();
     }
     bool Close(TGeneratedFile& written) {
         file_.close();
         written = {lines_, bytes_};
-        return static_cast<bool>(file_);
+        return converted_ && static_cast<bool>(file_);
     }
 
 private:
@@ -652,6 +656,7 @@ private:
     }
     std::ofstream file_;
     bool utf8Bom_;
+    bool converted_ = true;
     std::int64_t lines_ = 0, bytes_ = 0;
 };
 
@@ -660,7 +665,7 @@ private:
 bool WriteExchangeFile(const std::filesystem::path& path, const TGeneratorOptions& options,
                        TGeneratedFile& written) {
     const int codePage = platform::AnsiCodePage();
-    if (!options.utf8Bom) platform::SetAnsiCodePage(932);
+    if (!options.utf8Bom && !platform::SetAnsiCodePage(932)) return false;
     TRandom random(options.seed);
     std::u16string text;
     TWriter writer(random, text);
