@@ -75,6 +75,8 @@ void TForm1::FormShow() {
     JG->OpenTempFile(ExeDir + kExchangeFileName);
     JG->S_Init();
 
+    // The row headers and the page: the grids are redrawn once, at the end.
+    const controls::TUpdateBatch batch{&StringGrid1, &StringGrid2};
     for (std::int32_t r = 0; r < 16; ++r) StringGrid1.SetCell(0, r, std::u16string(1, kHexDigits[r]));
     for (std::int32_t r = 0; r < 256; ++r) {
         StringGrid2.SetCell(0, r, std::u16string{kHexDigits[r / 16], u'-', kHexDigits[r % 16]});
@@ -120,12 +122,14 @@ void TForm1::StorePage(std::int32_t n) {
 
 void TForm1::ShowPage(std::int32_t n) {
     const TLayerTable& page = LayTbl[static_cast<std::size_t>(n)];
+    const controls::TUpdateBatch batch{&StringGrid1, &StringGrid2};
     Edit1.SetText(page.Comment);
     for (std::int32_t r = 0; r < 16; ++r) StringGrid1.SetCell(1, r, page.lgp[static_cast<std::size_t>(r)]);
     for (std::int32_t r = 0; r < 256; ++r) StringGrid2.SetCell(1, r, page.lay[static_cast<std::size_t>(r)]);
 }
 
 void TForm1::ClearVisiblePage() {
+    const controls::TUpdateBatch batch{&StringGrid1, &StringGrid2};
     Edit1.SetText(u"");
     for (std::int32_t r = 0; r < 16; ++r) StringGrid1.SetCell(1, r, u"");
     for (std::int32_t r = 0; r < 256; ++r) StringGrid2.SetCell(1, r, u"");

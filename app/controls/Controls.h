@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -33,14 +34,43 @@ public:
     // Set by the backend's layout (or by a test) to what the control really got.
     void LayoutWidth(std::int32_t width) { width_ = width; }
 
+    // A batch of changes (filling a page sets 273 cells): the view hears of
+    // them once, when the outermost batch ends, not once per change. Batches
+    // nest; use TUpdateBatch rather than calling these in pairs.
+    void BeginUpdate() { ++updateDepth_; }
+    void EndUpdate() {
+        if (updateDepth_ == 0 || --updateDepth_ > 0 || !changedInBatch_) return;
+        changedInBatch_ = false;
+        Changed();
+    }
+
 protected:
     void Changed() {
-        if (view_) view_->StateChanged();
+        if (updateDepth_ > 0) changedInBatch_ = true;
+        else if (view_) view_->StateChanged();
     }
     TView* view_ = nullptr;
 
 private:
     std::int32_t width_ = 0;
+    int updateDepth_ = 0;
+    bool changedInBatch_ = false;
+};
+
+// Holds controls in one batch of changes for its lifetime.
+class TUpdateBatch {
+public:
+    explicit TUpdateBatch(std::initializer_list<TControl*> controls) : controls_(controls) {
+        for (TControl* control : controls_) control->BeginUpdate();
+    }
+    ~TUpdateBatch() {
+        for (TControl* control : controls_) control->EndUpdate();
+    }
+    TUpdateBatch(const TUpdateBatch&) = delete;
+    TUpdateBatch& operator=(const TUpdateBatch&) = delete;
+
+private:
+    std::vector<TControl*> controls_;
 };
 
 class TLabel : public TControl {

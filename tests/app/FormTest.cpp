@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/Form1.h"
 #include "app/controls/headless/HeadlessHost.h"
@@ -50,7 +51,86 @@ std::string NamingFile(const std::string& g0, const std::string& l00, const std:
     return out + restore;
 }
 
+// What a backend's view hears of a grid: how often, and the last cell as it
+// was then (a view that redraws at that moment shows that text).
+class GridWatch : public controls::TView {
+public:
+    explicit GridWatch(controls::TStringGrid& grid) : grid_(grid) { grid_.AttachView(this); }
+    ~GridWatch() override { grid_.AttachView(nullptr); }
+    void StateChanged() override {
+        ++changes;
+        lastCellThen = grid_.Cell(1, grid_.RowCount() - 1);
+    }
+    int changes = 0;
+    std::u16string lastCellThen;
+
+private:
+    controls::TStringGrid& grid_;
+};
+
+// A preset file that names group F "g<p>" and layer F-F "l<p>" on every
+// page p, page 20 chosen last.
+std::string PresetWithLastNames() {
+    std::string lines = "50\r\n50\r\n480\r\n320\r\n240\r\n\r\n20\r\n";
+    for (int p = 1; p <= 20; ++p) {
+        for (int r = 0; r < 273; ++r) {  // comment, 16 group names, 256 layer names
+            if (r == 16) lines += "g" + std::to_string(p);
+            if (r == 272) lines += "l" + std::to_string(p);
+            lines += "\r\n";
+        }
+    }
+    return lines;
+}
+
 }  // namespace
+
+TEST(Form, FillingAPageRedrawsEachGridOnceWithTheWholePage) {
+    struct Case {
+        const char* what;
+        std::function<void(FormFixture&)> fill;  // after FormShow; none: FormShow itself
+        std::u16string groupF, layerFF;          // the last cells afterwards
+    };
+    const Case cases[] = {
+        {"start on the page chosen last", nullptr, u"g20", u"l20"},
+        {"page switch", [](FormFixture& f) { f.SelectTab(2); }, u"g3", u"l3"},
+        {"Clear answered Yes",
+         [](FormFixture& f) {
+             f.host.confirmAnswers.push_back(controls::TAnswer::Yes);
+             f.form.Button3.Click();
+         },
+         u"", u""},
+        {"import of 48 layer-name lines",
+         [](FormFixture& f) {
+             std::string lines;
+             for (int i = 0; i < 48; ++i) {
+                 lines += "LAYNAM_" + std::string(1, static_cast<char>(kHex[i % 16])) + "=g" + std::to_string(i);
+                 for (int l = 0; l < 16; ++l) lines += ",l" + std::to_string(i);
+                 lines += "\r\n";
+             }
+             WriteBytes(f.dir.path() / "many.jwf", lines);
+             f.host.dialogResults.push_back(f.dir.File("many.jwf"));
+             f.form.Button4.Click();
+         },
+         u"g47", u"l47"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormFixture f;
+        WriteBytes(f.Preset(), PresetWithLastNames());
+        GridWatch groups(f.form.StringGrid1), layers(f.form.StringGrid2);
+        f.form.FormShow();
+        if (c.fill) {
+            groups.changes = layers.changes = 0;
+            c.fill(f);
+        }
+        EXPECT_EQ(groups.changes, 1);
+        EXPECT_EQ(layers.changes, 1);
+        EXPECT_EQ(groups.lastCellThen, c.groupF);
+        EXPECT_EQ(layers.lastCellThen, c.layerFF);
+        EXPECT_EQ(f.form.StringGrid1.Cell(1, 15), c.groupF);
+        EXPECT_EQ(f.form.StringGrid2.Cell(1, 255), c.layerFF);
+    }
+}
 
 TEST(Form, FirstStartShowsDefaultsAndRowHeaders) {
     FormFixture f;
