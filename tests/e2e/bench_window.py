@@ -20,7 +20,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 import run_e2e as e2e
@@ -77,6 +76,7 @@ def main():
     parser.add_argument("--wine-run", type=Path, default=e2e.ROOT / "scripts" / "wine-run.sh")
     parser.add_argument("--prefix", type=Path, default=e2e.ROOT / "build-win" / "wineprefix-bench")
     parser.add_argument("--locale", default="ja_JP.UTF-8")
+    parser.add_argument("--keep", action="store_true", help="keep the folder and the program's log")
     args = parser.parse_args()
 
     folder = Path(tempfile.mkdtemp(prefix="t506-bench-")) / "t506"
@@ -93,14 +93,15 @@ def main():
         session.start_wine()
         app = e2e.App(session, folder)
         try:
-            switches = helper(session, args.time_window.resolve(), "pages", str(args.switches))
-            times = [float(ms) for _, ms in switches]
+            rounds = helper(session, args.time_window.resolve(), "pages", str(args.switches))
+            idle = [float(ms) for what, ms in rounds if what == "idle"]
+            times = [float(ms) for what, ms in rounds if what != "idle"]
             print(f"{len(times)} page switches: median {statistics.median(times):.1f} ms, "
-                  f"max {max(times):.1f} ms, total {sum(times):.0f} ms", flush=True)
-            started = time.monotonic()
-            (_, ms), = helper(session, args.time_window.resolve(), "import", e2e.windows_path(folder / JWF_NAME))
-            print(f"import of {args.lines} layer-name lines: {float(ms):.0f} ms "
-                  f"(whole step with the dialog {time.monotonic() - started:.1f} s)", flush=True)
+                  f"max {max(times):.1f} ms, total {sum(times):.0f} ms "
+                  f"(the measuring alone: median {statistics.median(idle):.1f} ms)", flush=True)
+            steps = dict(helper(session, args.time_window.resolve(), "import", e2e.windows_path(folder / JWF_NAME)))
+            print(f"import of {args.lines} layer-name lines: {float(steps['import']):.0f} ms "
+                  f"(after the file-open dialog took {float(steps['dialog']):.0f} ms to close)", flush=True)
             app.keys("alt+y")  # OK writes the page the import filled
             e2e.assert_exit(app)
         finally:
@@ -111,7 +112,10 @@ def main():
     finally:
         session.stop_wine()
         display.close()
-    shutil.rmtree(folder.parent, ignore_errors=True)
+    if args.keep:
+        print(f"kept {folder.parent}")
+    else:
+        shutil.rmtree(folder.parent, ignore_errors=True)
     return 0
 
 

@@ -1,13 +1,16 @@
 /* Times t506's window from outside, for the window benchmark
  * (bench_window.py). Every step is sent synchronously, so its time is the
  * window's own work, painting included:
- *   time_window.exe pages N     N page switches: the Right key (Left once the
- *                               last page is reached) sent to the tab strip,
- *                               then the window painted at once (RDW_UPDATENOW);
+ *   time_window.exe pages N     N rounds of the same messages with nothing to
+ *                               do ("idle": what measuring costs), then N page
+ *                               switches: the Right key (Left once the last
+ *                               page is reached) sent to the tab strip, then
+ *                               the window painted at once (RDW_UPDATENOW);
  *   time_window.exe import PATH Alt+J's button clicked, PATH given to the
- *                               file-open dialog; timed from its Open command
- *                               until the window has taken the file and
- *                               painted it.
+ *                               file-open dialog: the time the dialog takes to
+ *                               close after its Open command, then the import's
+ *                               from there until the window has taken the
+ *                               file and painted it.
  * Prints one line per step ("<what> <milliseconds>"); exits 1 when the
  * window or a control is not found, 2 on a usage error. */
 #include <windows.h>
@@ -74,6 +77,13 @@ static int TimePageSwitches(HWND main, int count) {
     }
     const int pages = (int)SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0);
     Settle(main);
+    /* What the measuring itself costs: the same messages with nothing to do. */
+    for (int i = 0; i < count; ++i) {
+        const double start = Now();
+        SendMessageW(tabs, WM_NULL, 0, 0);
+        Settle(main);
+        printf("idle %.2f\n", Now() - start);
+    }
     int forward = 1;
     for (int i = 0; i < count; ++i) {
         const int current = (int)SendMessageW(tabs, TCM_GETCURSEL, 0, 0);
@@ -129,11 +139,14 @@ static int TimeImport(HWND main, const wchar_t* path) {
     SendMessageW(fileName, WM_SETTEXT, 0, (LPARAM)path);
     const double start = Now();
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dialog, IDOK));
-    /* The dialog is gone once the program has its answer; the import runs
-     * after that, before the window takes the next message. */
+    /* The dialog is gone once the program has its answer (the system's
+     * dialog takes its time to close, apart); the import runs after that,
+     * before the window takes the next message. */
     while (IsWindow(dialog)) Sleep(0);
+    const double closed = Now();
     Settle(main);
-    printf("import %.2f\n", Now() - start);
+    printf("dialog %.2f\n", closed - start);
+    printf("import %.2f\n", Now() - closed);
     return 0;
 }
 
