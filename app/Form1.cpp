@@ -25,6 +25,31 @@ std::u16string WithExtension(const std::u16string& path, const std::u16string& e
     return path.substr(0, dot) + ext;
 }
 
+// A window at `bounds` shows some of itself in `area`. A width or height
+// below 1 counts as 1: the system gives such a window its smallest size.
+bool Meets(const controls::TBounds& bounds, const controls::TBounds& area) {
+    const auto end = [](std::int32_t start, std::int32_t size) { return std::int64_t{start} + std::max(size, 1); };
+    return bounds.left < end(area.left, area.width) && area.left < end(bounds.left, bounds.width) &&
+           bounds.top < end(area.top, area.height) && area.top < end(bounds.top, bounds.height);
+}
+
+// The stored place, unless the window would be out of sight there: a window
+// that meets no monitor's work area opens centred on the primary monitor,
+// with the stored size as far as that work area holds it (a larger window
+// would have its caption off the screen again).
+controls::TBounds InSight(controls::TBounds bounds, const std::vector<controls::TBounds>& workAreas) {
+    if (workAreas.empty() || std::any_of(workAreas.begin(), workAreas.end(),
+                                         [&bounds](const controls::TBounds& area) { return Meets(bounds, area); })) {
+        return bounds;
+    }
+    const controls::TBounds& primary = workAreas.front();
+    bounds.width = std::min(bounds.width, primary.width);
+    bounds.height = std::min(bounds.height, primary.height);
+    bounds.left = primary.left + (primary.width - std::max(bounds.width, 0)) / 2;
+    bounds.top = primary.top + (primary.height - std::max(bounds.height, 0)) / 2;
+    return bounds;
+}
+
 }  // namespace
 
 const char16_t* const TForm1::kTitle = u"t506\uFF0D\u30EC\u30A4\u30E4\u540D\u8A2D\u5B9A";
@@ -66,8 +91,9 @@ void TForm1::FormShow() {
     ExeDir = exePath_.substr(0, AfterLastDelimiter(exePath_));
     DatFile = WithExtension(exePath_, u".dat");
     OpenDatFile();
-    host_.SetFormBounds({Fmx, Fmy, Fmw, Fmh});
-    Panel4.SetWidth(P4w);
+    host_.SetFormBounds(InSight({Fmx, Fmy, Fmw, Fmh}, host_.WorkAreas()));
+    // Within what the window laid out at that size can show.
+    Panel4.SetWidth(Splitter1.PanelWidthFor(P4w));
     LabelM.SetText(u"");
     OKflag = false;
 

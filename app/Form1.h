@@ -39,6 +39,7 @@ public:
     controls::TLabel LabelM;    // status during the run
     controls::TLabel Label1, Label2, Label3;
     controls::TTabControl TabControl1;
+    controls::TSplitter Splitter1;   // right of Panel4: the rules of its width
     controls::TEdit Edit1;           // the page's comment
     controls::TStringGrid StringGrid1{2, 16};   // layer-group names
     controls::TStringGrid StringGrid2{2, 256};  // layer names

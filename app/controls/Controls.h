@@ -5,9 +5,11 @@
 // and call the handlers themselves.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,30 @@ public:
     }
 };
 
+// The splitter right of a left-aligned panel, and the rules for the panel's
+// width, whatever sets it (a drag, the preset file): the area right of the
+// splitter keeps kMinSize pixels, and a panel of kMinSize or less collapses
+// to nothing.
+class TSplitter : public TControl {
+public:
+    static constexpr std::int32_t kWidth = 3;
+    static constexpr std::int32_t kMinSize = 30;
+
+    // Width of the area that the panel, the splitter and the rest share, set
+    // by the backend's layout. Until a layout has set it, only the collapse
+    // rule applies.
+    void SetAreaWidth(std::int32_t width) { areaWidth_ = width; }
+
+    // The panel width that a wish for `width` pixels gives.
+    std::int32_t PanelWidthFor(std::int32_t width) const {
+        if (areaWidth_) width = std::min(width, std::max(0, *areaWidth_ - kWidth - kMinSize));
+        return width <= kMinSize ? 0 : width;
+    }
+
+private:
+    std::optional<std::int32_t> areaWidth_;
+};
+
 class TTabControl : public TControl {
 public:
     std::vector<std::u16string> Tabs;
@@ -221,6 +247,9 @@ public:
     virtual void CloseForm() = 0;
     virtual TBounds FormBounds() const = 0;
     virtual void SetFormBounds(const TBounds& bounds) = 0;
+    // The work area (the screen less the task bar) of every monitor, the
+    // primary monitor's first.
+    virtual std::vector<TBounds> WorkAreas() const = 0;
 };
 
 }  // namespace controls

@@ -98,7 +98,7 @@ void TMainWindow::CreateControls() {
     // The page's panels lie over the tab strip's page area, above it.
     panel3_ = std::make_unique<TPanelWindow>(f.Panel3, args(p1, IDC_PANEL3), std::nullopt);
     panel4_ = std::make_unique<TPanelWindow>(f.Panel4, args(p1, IDC_PANEL4), std::nullopt);
-    splitter1_ = std::make_unique<TSplitterWindow>(args(p1, IDC_SPLITTER1));
+    splitter1_ = std::make_unique<TSplitterWindow>(f.Splitter1, args(p1, IDC_SPLITTER1));
     panel5_ = std::make_unique<TPanelWindow>(f.Panel5, args(p1, IDC_PANEL5), std::nullopt);
     tabControl1_ = std::make_unique<TTabStripWindow>(f.TabControl1, args(p1, IDC_TABCONTROL1), kTabWidth);
     SetWindowPos(tabControl1_->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -133,7 +133,7 @@ void TMainWindow::CreateControls() {
     panel4_->onWidthChanged = [this] { Layout(); };
     splitter1_->span = [this] {
         const RECT page = tabControl1_->DisplayRect();
-        return TSplitterWindow::Span{static_cast<int>(page.left), form_->Panel4.Width(), static_cast<int>(page.right)};
+        return TSplitterWindow::Span{static_cast<int>(page.left), form_->Panel4.Width()};
     };
     splitter1_->onMoved = [this](int width) { form_->Panel4.SetWidth(width); };
 
@@ -162,6 +162,7 @@ void TMainWindow::Layout() {
 
     const RECT page = tabControl1_->DisplayRect();
     const int pageWidth = page.right - page.left;
+    form_->Splitter1.SetAreaWidth(pageWidth);
     panel3_->Move(Rect(page.left, page.top, page.right, page.top + kPanel3Height));
     // The label grows with its text, as a label sized to its caption does.
     const int label1Width = std::max(kLabel1Width, label1_->TextWidth() + 2);
@@ -260,6 +261,26 @@ controls::TBounds TMainWindow::FormBounds() const {
 
 void TMainWindow::SetFormBounds(const controls::TBounds& bounds) {
     SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::vector<controls::TBounds> TMainWindow::WorkAreas() const {
+    std::vector<controls::TBounds> areas;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+            auto& found = *reinterpret_cast<std::vector<controls::TBounds>*>(data);
+            const RECT& work = info.rcWork;
+            const controls::TBounds area{work.left, work.top, work.right - work.left, work.bottom - work.top};
+            // The primary monitor first.
+            if (info.dwFlags & MONITORINFOF_PRIMARY) found.insert(found.begin(), area);
+            else found.push_back(area);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&areas));
+    return areas;
 }
 
 LRESULT TMainWindow::OnSize() {

@@ -50,6 +50,7 @@ public:
     void CloseForm() override;
     controls::TBounds FormBounds() const override;
     void SetFormBounds(const controls::TBounds& bounds) override;
+    std::vector<controls::TBounds> WorkAreas() const override;
 
     // For BoundWindowProc.
     LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

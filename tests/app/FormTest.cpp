@@ -311,6 +311,66 @@ TEST(Form, UnreadableExchangeFilesNeverStopTheTool) {
     }
 }
 
+TEST(Form, StoredGeometryIsAppliedWithinSightAndOkSavesWhatWasShown) {
+    using controls::TBounds;
+    const std::vector<TBounds> oneScreen{{0, 0, 1024, 768}};
+    // The primary monitor with a task bar at the bottom, a second one left of it.
+    const std::vector<TBounds> twoScreens{{0, 0, 1920, 1040}, {-1280, 0, 1280, 1024}};
+    struct Case {
+        const char* what;
+        std::vector<TBounds> workAreas;
+        std::string geometry;   // preset lines 1 to 5: left, top, width, height, panel width
+        std::int32_t areaWidth;  // what the page area of the window laid out gives the panel and the rest
+        TBounds bounds;         // the window as applied
+        std::int32_t panel;
+    };
+    const Case cases[] = {
+        {"sensible values unchanged", oneScreen, "60\r\n40\r\n520\r\n360\r\n200", 500, {60, 40, 520, 360}, 200},
+        {"partly off the screen, still meeting it", oneScreen, "-400\r\n-200\r\n480\r\n320\r\n240", 470,
+         {-400, -200, 480, 320}, 240},
+        {"a size of 0 at a visible place", oneScreen, "50\r\n50\r\n0\r\n0\r\n240", 0, {50, 50, 0, 0}, 0},
+        {"far off the screen: centred on it", oneScreen, "-100000\r\n-100000\r\n480\r\n320\r\n240", 470,
+         {272, 224, 480, 320}, 240},
+        {"just off its right edge", oneScreen, "1024\r\n0\r\n480\r\n320\r\n240", 470, {272, 224, 480, 320}, 240},
+        {"off the screen and larger than it", oneScreen, "-100000\r\n-100000\r\n100000\r\n100000\r\n240", 1010,
+         {0, 0, 1024, 768}, 240},
+        {"largest numbers: no overflow", oneScreen, "2147483647\r\n2147483647\r\n2147483647\r\n2147483647\r\n2147483647",
+         1010, {0, 0, 1024, 768}, 1010 - 3 - 30},
+        {"on the second monitor", twoScreens, "-1000\r\n100\r\n480\r\n320\r\n240", 470, {-1000, 100, 480, 320}, 240},
+        {"on no monitor: centred on the primary", twoScreens, "5000\r\n5000\r\n480\r\n320\r\n240", 470,
+         {720, 360, 480, 320}, 240},
+        {"panel wider than the page area", oneScreen, "50\r\n50\r\n480\r\n320\r\n5000", 470, {50, 50, 480, 320},
+         470 - 3 - 30},
+        {"panel leaving the rest exactly 30 pixels", oneScreen, "50\r\n50\r\n480\r\n320\r\n437", 470,
+         {50, 50, 480, 320}, 437},
+        {"panel of 30 pixels or less collapses", oneScreen, "50\r\n50\r\n480\r\n320\r\n30", 470,
+         {50, 50, 480, 320}, 0},
+        {"negative panel collapses", oneScreen, "50\r\n50\r\n480\r\n320\r\n-2147483648", 470, {50, 50, 480, 320},
+         0},
+        {"page area too narrow for any panel", oneScreen, "50\r\n50\r\n480\r\n320\r\n240", 60,
+         {50, 50, 480, 320}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormFixture f;
+        f.host.workAreas = c.workAreas;
+        f.form.Splitter1.SetAreaWidth(c.areaWidth);
+        WriteBytes(f.Preset(), c.geometry + "\r\n\r\n1\r\n");
+        f.form.FormShow();
+        const TBounds got = f.host.FormBounds();
+        EXPECT_EQ(std::vector<int>({got.left, got.top, got.width, got.height}),
+                  std::vector<int>({c.bounds.left, c.bounds.top, c.bounds.width, c.bounds.height}));
+        EXPECT_EQ(f.form.Panel4.Width(), c.panel);
+
+        f.form.Button1.Click();
+        const std::string saved = ReadBytes(f.Preset());
+        EXPECT_EQ(saved.substr(0, saved.find("\r\n\r\n")),
+                  "\xEF\xBB\xBF" + std::to_string(c.bounds.left) + "\r\n" + std::to_string(c.bounds.top) + "\r\n" +
+                      std::to_string(c.bounds.width) + "\r\n" + std::to_string(c.bounds.height) + "\r\n" +
+                      std::to_string(c.panel));
+    }
+}
+
 TEST(Form, OkInAFolderThatCannotBeWrittenEndsSilentlyWithoutFiles) {
     TempDir dir;
     controls::THeadlessHost host;

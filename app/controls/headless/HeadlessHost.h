@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/controls/Controls.h"
 
@@ -19,6 +20,10 @@ public:
     // Results of the file-open dialog, in order: a full path, or nothing for
     // a cancelled dialog. Cancelled when none is left.
     std::deque<std::optional<std::u16string>> dialogResults;
+
+    // The monitors' work areas, the primary first: one screen of 1024 x 768
+    // unless a test gives others.
+    std::vector<TBounds> workAreas{TBounds{0, 0, 1024, 768}};
 
     // What the form showed, for the test to check.
     std::u16string lastConfirmTitle, lastConfirmText;
@@ -34,6 +39,7 @@ public:
     void CloseForm() override;
     TBounds FormBounds() const override { return bounds_; }
     void SetFormBounds(const TBounds& bounds) override { bounds_ = bounds; }
+    std::vector<TBounds> WorkAreas() const override { return workAreas; }
 
 private:
     TBounds bounds_;
