@@ -37,6 +37,7 @@ EXCHANGE = "JWC_TEMP.TXT"
 PRESET = "t506.dat"
 TITLE = "^t506"          # the main window's caption begins so
 CONFIRM_TITLE = "確認"    # the Clear confirmation box
+SCREEN = (1024, 768)     # the virtual display's size
 START_TIMEOUT = 60       # a cold Wine may take a while
 STEP_TIMEOUT = 15
 
@@ -65,7 +66,7 @@ class VirtualDisplay:
                 continue
             log = open(log_path, "ab") if log_path else subprocess.DEVNULL
             self.process = subprocess.Popen(
-                ["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                ["Xvfb", f":{number}", "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
             deadline = time.monotonic() + 20
             while time.monotonic() < deadline and self.process.poll() is None:
@@ -754,6 +755,53 @@ def case_clear_then_cancel_keeps_files(app, folder):
     expect_no_leftovers(folder)
 
 
+# --- Stored values that must not make the window unusable ---------------------------------
+
+def prepare_geometry(geometry):
+    """The fixture exchange file and a preset file with the given window
+    place, size and panel width (lines 1 to 5), its pages empty."""
+    def prepare(folder):
+        shutil.copyfile(FIXTURE, folder / EXCHANGE)
+        (folder / PRESET).write_bytes(utf8_file(preset_file(geometry, "", 1, {})))
+    return prepare
+
+
+def case_off_screen_place_opens_in_sight(app, folder):
+    """A place far off the screen (preset lines 1 and 2): the window opens
+    on the screen, centred, with the stored size; OK works and records the
+    place where the window was shown."""
+    x, y, width, height = x_geometry(app)
+    if x < 0 or y < 0 or x + width > SCREEN[0] or y + height > SCREEN[1]:
+        raise Failure(f"window at {[x, y, width, height]} (X), not within the screen {SCREEN}")
+    if abs((x + width / 2) - SCREEN[0] / 2) > 20 or abs((y + height / 2) - SCREEN[1] / 2) > 30:
+        raise Failure(f"window at {[x, y, width, height]} (X), not centred on the screen {SCREEN}")
+    app.keys(*TO_GROUP_GRID)
+    app.type("Seen")
+    app.keys("Return")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "Seen"})))
+    left, top, outer_width, outer_height, _ = (int(v) for v in preset_lines(folder)[:5])
+    if [outer_width, outer_height] != [480, 320] or not (left <= x and top <= y and x + width <= left + outer_width):
+        raise Failure(f"recorded {[left, top, outer_width, outer_height]}, not the window shown at {[x, y, width, height]}")
+
+
+def case_widest_panel_shows_both_grids(app, folder):
+    """A panel width of 2147483647 (preset line 5) is limited to what the
+    window shows, leaving the layer-name grid its 30 pixels: both grids take
+    the focus and a name, and OK records the width shown."""
+    client_width, _ = app.client_size()
+    app.keys(*TO_GROUP_GRID)
+    app.type("Group")
+    app.keys("Tab")          # the layer-name grid
+    app.type("Layer")
+    app.keys("Return")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "Group"}, {0: "Layer"})))
+    width = int(preset_lines(folder)[4])
+    if not 30 < width <= client_width - 3 - 30:
+        raise Failure(f"panel width recorded as {width}, not within the window's {client_width} pixels")
+
+
 # --- Typing through an input method ------------------------------------------------------
 
 def ime(app, argument, into):
@@ -997,6 +1045,10 @@ CASES = {
     "unwritable_folder_keeps_preset": (case_unwritable_folder_keeps_preset, prepare_fixture_and_preset),
     "clear_then_cancel_keeps_files": (case_clear_then_cancel_keeps_files, prepare_fixture_and_preset),
     "ime_burst_lands_whole": (case_ime_burst_lands_whole, True),
+    "off_screen_place_opens_in_sight": (case_off_screen_place_opens_in_sight,
+                                        prepare_geometry(["-100000", "-100000", "480", "320", "240"])),
+    "widest_panel_shows_both_grids": (case_widest_panel_shows_both_grids,
+                                      prepare_geometry(["50", "50", "480", "320", "2147483647"])),
     # Cases that start from the release package, run by the host simulator.
     "package_ok_through_host": (case_package_ok_through_host, FROM_PACKAGE),
     "package_cancel_through_host": (case_package_cancel_through_host, FROM_PACKAGE),
