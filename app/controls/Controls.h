@@ -241,6 +241,8 @@ public:
     virtual ~TFormHost() = default;
     // Modal Yes/No box centred on the screen, Yes the default button.
     virtual TAnswer ConfirmYesNo(const std::u16string& title, const std::u16string& text) = 0;
+    // A warning with an OK button, over the window once it is on the screen.
+    virtual void ShowWarning(const std::u16string& title, const std::u16string& text) = 0;
     // Shows the dialog; true and dialog.FileName set when a file was chosen.
     virtual bool ExecuteOpenDialog(TOpenDialog& dialog) = 0;
     // Closes the window; the form's FormClose runs on the way.

@@ -15,6 +15,8 @@ constexpr wchar_t kClassName[] = L"T506MainWindow";
 // Posted by CloseForm: the window goes once the handler that closed it has
 // returned.
 constexpr UINT kMsgDestroy = WM_APP + 1;
+// Posted by ShowWarning: the warnings wait for the window to be shown.
+constexpr UINT kMsgShowWarnings = WM_APP + 2;
 
 // Sizes in pixels at 96 dots per inch, as the window is designed; the
 // system stretches the whole window on denser screens.
@@ -235,6 +237,21 @@ controls::TAnswer TMainWindow::ConfirmYesNo(const std::u16string& title, const s
     return win32ui::ConfirmYesNo(hwnd_, title, text);
 }
 
+void TMainWindow::ShowWarning(const std::u16string& title, const std::u16string& text) {
+    warnings_.push_back({title, text});
+    PostMessageW(hwnd_, kMsgShowWarnings, 0, 0);
+}
+
+LRESULT TMainWindow::OnShowWarnings() {
+    // One post per warning: the first one shows them all.
+    std::vector<TWarning> warnings;
+    warnings.swap(warnings_);
+    for (const TWarning& warning : warnings) {
+        MessageBoxW(hwnd_, W(warning.text), W(warning.title), MB_OK | MB_ICONWARNING);
+    }
+    return 0;
+}
+
 bool TMainWindow::ExecuteOpenDialog(controls::TOpenDialog& dialog) { return win32ui::ExecuteOpenDialog(hwnd_, dialog); }
 
 void TMainWindow::CloseForm() {
@@ -348,6 +365,7 @@ LRESULT TMainWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         case kMsgDestroy:
             DestroyWindow(hwnd);
             return 0;
+        case kMsgShowWarnings: return OnShowWarnings();
         case WM_NOTIFY:
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:

@@ -1,6 +1,6 @@
 // The headless backend: no window, only state. A test scripts what the
 // confirmation box answers and what the file-open dialog returns, and reads
-// back what the form asked of them.
+// back what the form asked of them and the warnings it showed.
 #pragma once
 
 #include <deque>
@@ -27,6 +27,8 @@ public:
 
     // What the form showed, for the test to check.
     std::u16string lastConfirmTitle, lastConfirmText;
+    std::u16string lastWarningTitle, lastWarningText;
+    int warningCount = 0;
     std::optional<TOpenDialog> lastDialog;
     int confirmCount = 0;
     bool closed = false;
@@ -35,6 +37,7 @@ public:
     std::function<void()> onClose;
 
     TAnswer ConfirmYesNo(const std::u16string& title, const std::u16string& text) override;
+    void ShowWarning(const std::u16string& title, const std::u16string& text) override;
     bool ExecuteOpenDialog(TOpenDialog& dialog) override;
     void CloseForm() override;
     TBounds FormBounds() const override { return bounds_; }
