@@ -7,10 +7,12 @@ through xdotool, the window manager's close request through Xlib) and
 compares the files the program leaves behind, byte for byte. The cases of
 the release package unzip it and let the host simulator (host.py) run the
 program through its .bat; the input-method case posts its text with the
-helper ime_burst.exe.
+helper ime_burst.exe, and the case of a preset file that cannot be read has
+it held open by hold_file.exe.
 
 Usage: run_e2e.py --exe build-win/app/win32/t506.exe [--package ZIP]
-                  [--ime-burst ime_burst.exe] [--case NAME ...]
+                  [--ime-burst ime_burst.exe] [--hold-file hold_file.exe]
+                  [--case NAME ...]
 One Xvfb serves the whole run; it is started here unless T506_E2E_DISPLAY
 names a display to use.
 """
@@ -95,13 +97,14 @@ class Session:
     server and desktop belong to this display, and nothing else (a demo, the
     unit tests) shares them."""
 
-    def __init__(self, display, wine_run, prefix, locale, package=None, ime_burst=None):
+    def __init__(self, display, wine_run, prefix, locale, package=None, ime_burst=None, hold_file=None):
         self.display = display
         self.wine_run = wine_run
         self.prefix = prefix
         self.locale = locale
         self.package = package      # the release zip, for the host simulator's cases
         self.ime_burst = ime_burst  # the helper that plays an input method
+        self.hold_file = hold_file  # the helper that holds a file open for writing
 
     def env(self):
         env = dict(os.environ)
@@ -161,11 +164,14 @@ class App:
     """t506.exe running in its folder: started directly, or by the command
     given (the host's .bat)."""
 
-    def __init__(self, session, folder, command=("t506.exe",)):
+    def __init__(self, session, folder, command=("t506.exe",), wait_wine=True):
+        """wait_wine: first let the Wine server of the last case end (not
+        when a helper of this case already runs on it)."""
         self.session = session
         self.folder = folder
         self.log = open(folder.parent / (folder.name + ".log"), "wb")
-        session.wait_wine()
+        if wait_wine:
+            session.wait_wine()
         self.process = subprocess.Popen([session.wine_run, *command], cwd=folder, env=session.env(),
                                         stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT,
                                         start_new_session=True)
@@ -802,6 +808,85 @@ def case_widest_panel_shows_both_grids(app, folder):
         raise Failure(f"panel width recorded as {width}, not within the window's {client_width} pixels")
 
 
+# --- A preset file that cannot be read, or not be written ------------------------------------
+
+WARNING_TITLE = "警告"  # the warning that the stored pages could not be read
+
+
+class StartsItself:
+    """Marks a case that starts the program itself, in a folder that
+    `prepare` has filled beside t506.exe; the case gets (session, folder)."""
+
+    def __init__(self, prepare):
+        self.prepare = prepare
+
+
+def case_held_preset_kept_with_warning(session, folder):
+    """A preset file that another program holds open for writing while the
+    program starts: a warning says that the stored pages could not be read
+    and will not be saved; the pages start empty, OK still writes the
+    exchange file, and the preset file stays byte for byte as it was."""
+    if not session.hold_file:
+        raise Skipped("the hold_file helper was not given (--hold-file)")
+    session.wait_wine()
+    holder = subprocess.Popen([session.wine_run, str(session.hold_file), windows_path(folder / PRESET)],
+                              env=session.env(), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE)
+    try:
+        if holder.stdout.readline().strip() != b"held":
+            raise Failure(f"hold_file could not hold the preset file: {holder.stderr.read().decode()[-300:]}")
+        app = App(session, folder, wait_wine=False)
+        try:
+            box = session.find_window(WARNING_TITLE, STEP_TIMEOUT)
+            if not box:
+                raise Failure("no warning appeared")
+            time.sleep(0.3)
+            app.keys("Return", window=box)
+            session.wait_window_gone(WARNING_TITLE)
+            app.keys(*TO_GROUP_GRID)
+            app.type("New")
+            app.keys("Return")
+            assert_exit(app)
+        except Exception:
+            session.screenshot(folder.parent / (folder.name + ".png"))
+            raise
+        finally:
+            app.stop()
+    finally:
+        holder.stdin.close()
+        try:
+            holder.wait(STEP_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            holder.kill()
+            holder.wait()
+    expect_written(folder, utf8_file(naming_lines({0: "New"})))
+    if (folder / PRESET).read_bytes() != old_preset():
+        raise Failure("the preset file was changed")
+    expect_no_leftovers(folder)
+
+
+def prepare_read_only_preset(folder):
+    prepare_fixture_and_preset(folder)
+    (folder / PRESET).chmod(0o444)
+
+
+def case_read_only_preset_kept(app, folder):
+    """A preset file marked read-only is read as usual, and OK leaves it
+    byte for byte as it was, still read-only; the exchange file is written."""
+    app.keys(*TO_GROUP_GRID)  # the page chosen last (2) holds 残す in group 0
+    app.type("Changed")
+    if app.session.find_window(WARNING_TITLE, 1):
+        raise Failure("a warning appeared for a preset file that can be read")
+    app.keys("Return")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "Changed"}, {0: "keep", 255: "末尾"})))
+    if (folder / PRESET).read_bytes() != old_preset():
+        raise Failure("the read-only preset file was changed")
+    if (folder / PRESET).stat().st_mode & 0o777 != 0o444:
+        raise Failure(f"the preset file's mode became {(folder / PRESET).stat().st_mode & 0o777:o}, expected 444")
+    expect_no_leftovers(folder)
+
+
 # --- Typing through an input method ------------------------------------------------------
 
 def ime(app, argument, into):
@@ -1045,6 +1130,8 @@ CASES = {
     "unwritable_folder_keeps_preset": (case_unwritable_folder_keeps_preset, prepare_fixture_and_preset),
     "clear_then_cancel_keeps_files": (case_clear_then_cancel_keeps_files, prepare_fixture_and_preset),
     "ime_burst_lands_whole": (case_ime_burst_lands_whole, True),
+    "held_preset_kept_with_warning": (case_held_preset_kept_with_warning, StartsItself(prepare_fixture_and_preset)),
+    "read_only_preset_kept": (case_read_only_preset_kept, prepare_read_only_preset),
     "off_screen_place_opens_in_sight": (case_off_screen_place_opens_in_sight,
                                         prepare_geometry(["-100000", "-100000", "480", "320", "240"])),
     "widest_panel_shows_both_grids": (case_widest_panel_shows_both_grids,
@@ -1071,6 +1158,10 @@ def run_case(name, session, exe, work):
     folder = work / name
     folder.mkdir(parents=True)
     shutil.copy2(exe, folder / "t506.exe")
+    if isinstance(prepare, StartsItself):
+        prepare.prepare(folder)
+        function(session, folder)
+        return
     if callable(prepare):
         prepare(folder)
     elif prepare:
@@ -1099,6 +1190,7 @@ def main():
     parser.add_argument("--case", action="append", choices=sorted(CASES), help="run only these cases")
     parser.add_argument("--package", type=Path, help="the release zip, for the host simulator's cases")
     parser.add_argument("--ime-burst", type=Path, help="the helper program that plays an input method")
+    parser.add_argument("--hold-file", type=Path, help="the helper program that holds a file open for writing")
     args = parser.parse_args()
 
     work = args.work or Path(tempfile.mkdtemp(prefix="t506-e2e-"))
@@ -1110,7 +1202,8 @@ def main():
     passed, failed, skipped = 0, 0, 0
     session = Session(display, str(args.wine_run), args.prefix.resolve(), args.locale,
                       package=args.package.resolve() if args.package else None,
-                      ime_burst=args.ime_burst.resolve() if args.ime_burst else None)
+                      ime_burst=args.ime_burst.resolve() if args.ime_burst else None,
+                      hold_file=args.hold_file.resolve() if args.hold_file else None)
     try:
         session.start_wine()
         for name in names:
