@@ -12,6 +12,15 @@ namespace {
 
 constexpr std::size_t kMaxLineUnits = 4096;
 
+// A line is taken as its first 4096 units, one fewer where the cut would
+// part a surrogate pair.
+std::u16string_view FirstUnits(std::u16string_view line) {
+    if (line.size() <= kMaxLineUnits) return line;
+    std::size_t n = kMaxLineUnits;
+    if (SurrogateKind(line[n - 1]) == 1 && SurrogateKind(line[n]) == 2) --n;
+    return line.substr(0, n);
+}
+
 int HexDigitValue(const std::u16string& d) {
     if (d.size() != 1) return -1;
     const char16_t c = d[0];
@@ -41,7 +50,7 @@ void TForm1::Button4Click() {
     const auto decoded = platform::ReadTextFile(chosen);
     if (!decoded) return;
     for (const std::u16string_view line : platform::SplitLines(decoded->text)) {
-        MemoT.Lines.emplace_back(line.substr(0, kMaxLineUnits));
+        MemoT.Lines.emplace_back(FirstUnits(line));
     }
     LoadJwfNames();
 }

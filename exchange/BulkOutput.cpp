@@ -80,7 +80,7 @@ void TJGdata::E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& cr
     S_Attr(e.att.Attr);
     S_Line(e.x1, e.y1, e.x2, e.y2);
     bool continues = false;
-    if (nextPos >= 0 && nextPos < EntN && crv > 0) {
+    if (nextPos >= 0 && static_cast<std::size_t>(nextPos) < ValidCount(EntNo, EntN) && crv > 0) {
         const TJwwEntNo& next = EntNo[static_cast<std::size_t>(nextPos)];
         continues = next.yn == kEntLine && E_Valid(next) && EntLine[static_cast<std::size_t>(next.no)].CrvNo == crv;
     }
@@ -205,28 +205,28 @@ void TJGdata::E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, 
 }
 
 // Whether an entry of the element order table names a record of its table:
-// entries are stored unchecked, and one that points past its table is
-// skipped rather than read.
+// entries and counts are stored unchecked, and one that points past its
+// count or past the table's storage is skipped rather than read.
 bool TJGdata::E_Valid(const TJwwEntNo& entry) const {
-    std::int32_t count = 0;
+    std::size_t count = 0;
     switch (entry.yn) {
-        case kEntLine: count = EntLineN; break;
-        case kEntCircle: count = EntCircN; break;
-        case kEntArc: count = EntArcN; break;
-        case kEntText: count = EntTextN; break;
-        case kEntPoint: count = EntPntN; break;
-        case kEntMark: count = EntMarkN; break;
-        case kEntDim: count = EntDimN; break;
-        case kEntSolid2: count = EntSld2N; break;
-        case kEntSolid3: count = EntSld3N; break;
-        case kEntSolid4: count = EntSld4N; break;
-        case kEntSolidC: count = EntSldCN; break;
-        case kEntSolidE: count = EntSldEN; break;
-        case kEntSolidO: count = EntSldON; break;
-        case kEntSolidG: count = EntSldGN; break;
+        case kEntLine: count = ValidCount(EntLine, EntLineN); break;
+        case kEntCircle: count = ValidCount(EntCirc, EntCircN); break;
+        case kEntArc: count = ValidCount(EntArc, EntArcN); break;
+        case kEntText: count = ValidCount(EntText, EntTextN); break;
+        case kEntPoint: count = ValidCount(EntPnt, EntPntN); break;
+        case kEntMark: count = ValidCount(EntMark, EntMarkN); break;
+        case kEntDim: count = ValidCount(EntDim, EntDimN); break;
+        case kEntSolid2: count = ValidCount(EntSld2, EntSld2N); break;
+        case kEntSolid3: count = ValidCount(EntSld3, EntSld3N); break;
+        case kEntSolid4: count = ValidCount(EntSld4, EntSld4N); break;
+        case kEntSolidC: count = ValidCount(EntSldC, EntSldCN); break;
+        case kEntSolidE: count = ValidCount(EntSldE, EntSldEN); break;
+        case kEntSolidO: count = ValidCount(EntSldO, EntSldON); break;
+        case kEntSolidG: count = ValidCount(EntSldG, EntSldGN); break;
         default: return false;  // kind 0, blocks and unknown kinds are never written
     }
-    return entry.no >= 0 && entry.no < count;
+    return entry.no >= 0 && static_cast<std::size_t>(entry.no) < count;
 }
 
 // Writes one entry of the element order table by its kind's operation.
@@ -254,22 +254,26 @@ void TJGdata::E_Entry(const TJwwEntNo& entry, const TOverrides& o) {
 
 // --- Bulk writers ---------------------------------------------------------------------------
 
-void TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
+bool TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
                        std::int32_t a6, std::int32_t a7, std::int32_t a8) {
     const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
     if (Zusun) SendMem(u"bz");
-    for (std::int32_t i = 0; i < EntN; ++i) {
+    bool stopped = false;
+    const std::size_t entries = ValidCount(EntNo, EntN);
+    for (std::size_t i = 0; i < entries; ++i) {
         if (i % 100 == 0 && EscPressed()) {
-            StopRazOdira();
+            stopped = true;
             break;
         }
-        E_Entry(EntNo[static_cast<std::size_t>(i)], o);
+        E_Entry(EntNo[i], o);
     }
+    if (stopped) StopRazOdira();
     S_LGrp(CurLGrp);
     S_Lay(CurLay);
+    return !stopped;
 }
 
-void TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
+bool TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
                         std::int32_t a6, std::int32_t a7, std::int32_t a8) {
     const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
     if (Zusun) SendMem(u"bz");
@@ -281,45 +285,45 @@ void TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::
         std::int32_t position;
     };
     std::vector<PolylineLine> polylineLines;
-    std::int32_t maxCrv = 0;
     std::int32_t crv = 0;
     bool stopped = false;
-    for (std::int32_t i = 0; i < EntN; ++i) {
+    const std::size_t entries = ValidCount(EntNo, EntN);
+    for (std::size_t i = 0; i < entries; ++i) {
         if (i % 100 == 0 && EscPressed()) {
             stopped = true;
             break;
         }
-        const TJwwEntNo& entry = EntNo[static_cast<std::size_t>(i)];
+        const TJwwEntNo& entry = EntNo[i];
+        const auto position = static_cast<std::int32_t>(i);
         if (entry.yn != kEntLine || !E_Valid(entry)) {
             E_Entry(entry, o);
             continue;
         }
         const std::int32_t crvNo = EntLine[static_cast<std::size_t>(entry.no)].CrvNo;
-        if (crvNo > 0) {
-            maxCrv = std::max(maxCrv, crvNo);
-            polylineLines.push_back({crvNo, i});
-        } else {
-            E_LineP(entry.no, i + 1, crv, o.lgrp, o.lay, o.col, o.ltp, o.wid);
-        }
+        if (crvNo > 0) polylineLines.push_back({crvNo, position});
+        else E_LineP(entry.no, position + 1, crv, o.lgrp, o.lay, o.col, o.ltp, o.wid);
     }
 
     // Polyline pass: one polyline per number in ascending order, its lines in
     // element order whether adjacent or not. The lines are grouped by number
     // once (a stable sort keeps element order within a number), so the pass
-    // is linear; the Escape key is still tested once per polyline number.
-    if (!stopped && maxCrv > 0) {
+    // is linear. The Escape key is tested once per polyline number that
+    // lines carry: a number that no line carries writes nothing, and walking
+    // every number up to the largest would take as long as that number is
+    // large (2147483647 at most).
+    if (!stopped) {
         std::stable_sort(polylineLines.begin(), polylineLines.end(),
                          [](const PolylineLine& a, const PolylineLine& b) { return a.crvNo < b.crvNo; });
-        std::size_t k = 0;
-        for (std::int32_t j = 1; j <= maxCrv; ++j) {
+        for (std::size_t k = 0; k < polylineLines.size();) {
             if (EscPressed()) {
                 stopped = true;
                 break;
             }
+            const std::int32_t number = polylineLines[k].crvNo;
             crv = 0;
-            for (; k < polylineLines.size() && polylineLines[k].crvNo == j; ++k) {
-                const bool last = k + 1 == polylineLines.size() || polylineLines[k + 1].crvNo != j;
-                const std::int32_t nextPos = last ? EntN : polylineLines[k + 1].position;
+            for (; k < polylineLines.size() && polylineLines[k].crvNo == number; ++k) {
+                const bool last = k + 1 == polylineLines.size() || polylineLines[k + 1].crvNo != number;
+                const auto nextPos = last ? static_cast<std::int32_t>(entries) : polylineLines[k + 1].position;
                 const std::int32_t no = EntNo[static_cast<std::size_t>(polylineLines[k].position)].no;
                 E_LineP(no, nextPos, crv, o.lgrp, o.lay, o.col, o.ltp, o.wid);
             }
@@ -328,4 +332,5 @@ void TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::
     if (stopped) StopRazOdira();
     S_LGrp(CurLGrp);
     S_Lay(CurLay);
+    return !stopped;
 }

@@ -67,9 +67,9 @@ void TJGdata::S_Lay(std::int32_t lay) {
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
     static const std::u16string kEmpty[] = {u"hq"};
+    const std::size_t held = ValidCount(t_Mem, t_MemN);
     const std::span<const std::u16string> lines =
-        t_MemN > 0 ? std::span<const std::u16string>(t_Mem.data(), static_cast<std::size_t>(t_MemN))
-                   : std::span<const std::u16string>(kEmpty);
+        held > 0 ? std::span<const std::u16string>(t_Mem.data(), held) : std::span<const std::u16string>(kEmpty);
     // A file read as UTF-8 goes back as UTF-8 with its mark; otherwise the ANSI
     // code page, which on a UTF-8 system is written with the mark as well.
     const bool utf8 = MojiCode || platform::AnsiCodePage() == 65001;

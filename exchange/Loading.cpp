@@ -160,10 +160,9 @@ constexpr TRowIndex kRowIndex;
 
 }  // namespace
 
-bool TJGdata::OpenTempFile(const std::u16string& fn) {
+bool TJGdata::OpenTempFile(const std::u16string& fn, platform::ReadFailure* failure) {
     MojiCode = false;
-    if (fn.empty() || !platform::FileExists(fn)) return false;
-    const auto decoded = platform::ReadTextFile(fn);
+    const auto decoded = platform::ReadTextFile(fn, failure);
     if (!decoded) return false;
     MojiCode = decoded->encoding == platform::TextEncoding::Utf8Bom;
     // The line rules of platform::SplitLines (CR LF, LF or CR; no empty line
@@ -184,7 +183,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
         start = i + 1;
     }
     if (start < text.size()) ParseTempLine(text.substr(start));
-    return false;
+    return true;
 }
 
 void TJGdata::ParseTempLine(std::u16string_view s) {

@@ -10,6 +10,7 @@
 // DrawingCommands.cpp, BulkOutput.cpp, ElementBuilders.cpp.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 
 #include "exchange/EntRecords.h"
 #include "exchange/LineTokenizer.h"
+#include "platform/Platform.h"
 
 class TJGdata {
 public:
@@ -35,7 +37,12 @@ public:
     void SetEntAttr(TJwwEntAttr& at) const;
     static void CopyEntAttr(TJwwEntAttr& a1, TJwwEntAttr a2);
     // Loads the exchange file fn into the object (adds to what it holds).
-    bool OpenTempFile(const std::u16string& fn);
+    // True when the file was read whole. False when it is missing or cannot
+    // be read (no permission; held open for writing by another program; a
+    // read error): then nothing was loaded, MojiCode is false, and
+    // `failure`, when given, says which and why (a missing file is the
+    // usual state when the tool is started without the host).
+    bool OpenTempFile(const std::u16string& fn, platform::ReadFailure* failure = nullptr);
 
     // --- Command buffer, layer selection, writing -----------------------------------
     void S_Init();
@@ -87,9 +94,14 @@ public:
     void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
 
     // --- Stored-element and bulk output ------------------------------------------------------
-    void S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
+    // Every stored element written back as commands, then the selection of
+    // CurLGrp and CurLay. The user may stop either by holding the Escape
+    // key (platform::SetEscapeKeyHook replaces the key for a program that
+    // has none): the buffer is then emptied, the restore still written, and
+    // the result is false. True when every element was written.
+    bool S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
                   std::int32_t a6, std::int32_t a7, std::int32_t a8);
-    void S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
+    bool S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
                    std::int32_t a6, std::int32_t a7, std::int32_t a8);
 
     // --- Element builders --------------------------------------------------------------------
@@ -298,11 +310,21 @@ private:
     bool AddWithAttr(const TJwwEntAttr& at, Add&& add);
 };
 
+// The valid entries of a table: 0 to count - 1, and never past its storage.
+// The counts are public fields that a program may set as it likes; no
+// writer reads beyond what the table holds.
+template <typename T>
+std::size_t ValidCount(const std::vector<T>& table, std::int32_t count) {
+    return count <= 0 ? 0 : std::min(static_cast<std::size_t>(count), table.size());
+}
+
 // Growth rule shared by every growable table: after the count is increased,
 // the allocated length becomes a multiple of 1000 that holds it (count + 999
 // at the 1st, 1001st, 2001st ... entry); new entries are value-initialised.
+// A negative count (set from outside) counts as an empty table.
 template <typename T>
 T& GrowAppend(std::vector<T>& table, std::int32_t& count) {
+    if (count < 0) count = 0;
     ++count;
     if (static_cast<std::size_t>(count) > table.size()) {
         table.resize(((static_cast<std::size_t>(count) + 999) / 1000) * 1000);
@@ -312,8 +334,8 @@ T& GrowAppend(std::vector<T>& table, std::int32_t& count) {
 
 template <typename Record>
 Record& TJGdata::AddEntity(std::int32_t kind, std::vector<Record>& table, std::int32_t& count) {
-    SetEntNo(kind, count);
     Record& record = GrowAppend(table, count);
+    SetEntNo(kind, count - 1);  // the position the record received
     record = Record{};
     SetEntAttr(record.att);
     return record;

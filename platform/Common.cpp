@@ -32,6 +32,8 @@ bool StartsWith(std::string_view bytes, std::string_view mark) {
 }  // namespace
 
 bool EscapeKeyDownFromSystem();  // per backend
+// The whole file's bytes, or nothing with `why` filled in (path not empty).
+std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure& why);  // per backend
 
 std::u16string Utf8ToUtf16(std::string_view bytes) {
     // No byte gives more than one unit (four bytes give two), so the units
@@ -111,7 +113,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
-DecodedText DecodeTextBytes(std::string_view bytes) {
+std::optional<DecodedText> DecodeTextBytes(std::string_view bytes) {
     DecodedText result;
     if (StartsWith(bytes, "\xEF\xBB\xBF")) {
         result.encoding = TextEncoding::Utf8Bom;
@@ -123,13 +125,30 @@ DecodedText DecodeTextBytes(std::string_view bytes) {
         result.encoding = TextEncoding::Utf16BE;
         result.text = DecodeUtf16(bytes.substr(2), true);
     } else {
+        auto text = DecodeAnsi(bytes);
+        if (!text) return std::nullopt;
         result.encoding = TextEncoding::Ansi;
-        result.text = DecodeAnsi(bytes);
+        result.text = std::move(*text);
     }
     return result;
 }
 
-std::string EncodeTextLines(std::span<const std::u16string> lines, bool utf8Bom) {
+std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure) {
+    ReadFailure ignored;
+    ReadFailure& why = failure ? *failure : ignored;
+    why = ReadFailure{};
+    if (path.empty()) {
+        why = {true, u"no file name"};
+        return std::nullopt;
+    }
+    const std::optional<std::string> bytes = ReadFileBytes(path, why);
+    if (!bytes) return std::nullopt;
+    auto decoded = DecodeTextBytes(*bytes);
+    if (!decoded) why.reason = u"cannot be decoded in code page " + Utf8ToUtf16(std::to_string(AnsiCodePage()));
+    return decoded;
+}
+
+std::optional<std::string> EncodeTextLines(std::span<const std::u16string> lines, bool utf8Bom) {
     std::size_t units = 0;
     for (const auto& line : lines) units += line.size() + 2;
     std::u16string joined;
@@ -138,7 +157,8 @@ std::string EncodeTextLines(std::span<const std::u16string> lines, bool utf8Bom)
         joined += line;
         joined += u"\r\n";
     }
-    return utf8Bom ? "\xEF\xBB\xBF" + Utf16ToUtf8(joined) : EncodeAnsi(joined);
+    if (utf8Bom) return "\xEF\xBB\xBF" + Utf16ToUtf8(joined);
+    return EncodeAnsi(joined);
 }
 
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {

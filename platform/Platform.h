@@ -1,5 +1,5 @@
 // The only door to the operating system: text files in code pages, file
-// queries, the executable's path, regional settings and the Escape key.
+// queries, the executable's path, case mapping and the Escape key.
 // One header, two implementations (platform/win32, platform/posix); the
 // code-page-free conversions (UTF-8, UTF-16) are shared by both.
 #pragma once
@@ -34,45 +34,71 @@ std::u16string Utf8ToUtf16(std::string_view bytes);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 // The ANSI code page: decode and encode. A character the code page cannot
-// hold becomes the code page's default character ("?").
-std::u16string DecodeAnsi(std::string_view bytes);
-std::string EncodeAnsi(std::u16string_view text);
+// hold becomes the code page's default character ("?"); bytes that are no
+// character become what the Windows conversion gives for them, so both
+// builds turn the same bytes into the same text. Nothing (std::nullopt) when
+// the system cannot convert at all (a text too long for its conversion).
+std::optional<std::u16string> DecodeAnsi(std::string_view bytes);
+std::optional<std::string> EncodeAnsi(std::u16string_view text);
 
-// Decodes a whole file's bytes by its byte-order mark, else the ANSI code page.
-DecodedText DecodeTextBytes(std::string_view bytes);
+// Decodes a whole file's bytes by its byte-order mark, else the ANSI code
+// page; nothing when the ANSI conversion fails.
+std::optional<DecodedText> DecodeTextBytes(std::string_view bytes);
 // The bytes of a text file of lines, each followed by CR LF: UTF-8 after
-// EF BB BF when utf8Bom, else the ANSI code page.
-std::string EncodeTextLines(std::span<const std::u16string> lines, bool utf8Bom);
+// EF BB BF when utf8Bom, else the ANSI code page; nothing when the ANSI
+// conversion fails.
+std::optional<std::string> EncodeTextLines(std::span<const std::u16string> lines, bool utf8Bom);
 
 // The ANSI code page in force (932 Shift-JIS, 1252, 65001 UTF-8 ...). On
-// Windows the system's; on POSIX the locale's character set. Tests and the
-// inspector may set it; 0 returns to the system's.
+// Windows the system's; on POSIX the one of the locale's character set
+// (UTF-8 65001, a Shift-JIS set 932, anything else 1252), read without
+// changing the process's locale. Tests and the inspector may set another:
+// false, and nothing changed, when the system cannot convert in that code
+// page; 0 returns to the system's.
 int AnsiCodePage();
-void SetAnsiCodePage(int codePage);
+bool SetAnsiCodePage(int codePage);
 
 // --- Files ------------------------------------------------------------------
 
+// Why a text file was not read.
+struct ReadFailure {
+    // No file of that name: nothing there, or a folder (on POSIX anything but
+    // a regular file). false: a file is there but could not be opened or
+    // read whole (no permission; another program holds it open for writing;
+    // a read error).
+    bool missing = false;
+    std::u16string reason;  // in words, for a message ("Permission denied")
+};
+
 // Reads a whole text file while other programs may not write it. Nothing
-// (std::nullopt) when the file cannot be opened or read.
-std::optional<DecodedText> ReadTextFile(const std::u16string& path);
+// (std::nullopt) when the file is missing or cannot be read whole; then
+// `failure`, when given, says which and why (after a whole read it holds
+// no reason).
+std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure = nullptr);
 
 // Writes lines as a whole file, each followed by CR LF: UTF-8 with EF BB BF
 // when utf8Bom, else the ANSI code page. The text goes to a new file beside
-// the target that replaces the target only once complete; on any failure the
-// new file is removed, the target is left as it was, and false is returned.
+// the target, flushed to the disk, that replaces the target only once
+// complete and keeps the target's attributes and permissions. Where no new
+// file can be created beside it (a folder that lets existing files be
+// rewritten but nothing be created), an existing target is rewritten in
+// place, and put back as it was if that fails. False, with the target as it
+// was and nothing left beside it, when the text cannot be converted, the
+// target is marked read-only (Windows: the read-only attribute; POSIX: no
+// write permission bit), or any step fails.
 bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom);
 
 // A file (not a folder) of that name exists, following links.
 bool FileExists(const std::u16string& path);
-// Deletes a file; false when it was not deleted.
+// Deletes a file; false when it was not deleted. A file marked read-only is
+// not deleted, on POSIX too.
 bool DeleteFileAt(const std::u16string& path);
 // Full path of the running executable, in the system's own form.
 std::u16string ExecutablePath();
 
 // --- Regional settings, read once at start -----------------------------------
 
-char16_t DecimalSeparator();
-void SetDecimalSeparator(char16_t separator);  // tests only
+// Case mapping by the user's locale.
 std::u16string UpperCase(const std::u16string& text);
 std::u16string LowerCase(const std::u16string& text);
 

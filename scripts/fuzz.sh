@@ -10,7 +10,7 @@ seconds=${FUZZ_SECONDS:-20}
 build=build-fuzz
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DT506_FUZZ=ON -DT506_TESTS=OFF -DT506_BENCH=OFF -DT506_TOOLS=OFF >/dev/null
+  -DT506_FUZZ=ON -DT506_TESTS=OFF -DT506_BENCH=OFF -DT506_TOOLS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 targets_file="$build/fuzz/targets.txt"

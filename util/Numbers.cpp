@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Platform.h"
+#include "util/DecimalDigits.h"
 #include "util/Extended.h"
 
 namespace {
@@ -119,28 +119,16 @@ double ToFloat(std::u16string_view s) {
     const std::size_t start = i;
     if (start >= n) return 0.0;
 
-    // Check the grammar and gather the digits: up to 19 significant ones fit
-    // a 64-bit integer exactly.
-    std::uint64_t mantissa = 0;
-    int significant = 0;    // digits gathered after leading zeros
-    bool cutDigits = false;  // more significant digits than were gathered
-    int scale = 0;          // power of ten the gathered digits are multiplied by
+    // Check the grammar and gather the digits.
+    TDecimalDigits gathered;
     std::size_t digits = 0;
-    const auto gather = [&](char16_t c, bool fraction) {
-        const unsigned d = static_cast<unsigned>(c - u'0');
-        if (significant < 19) {
-            if (significant > 0 || d != 0) ++significant;
-            mantissa = mantissa * 10 + d;
-            if (fraction) --scale;
-        } else {
-            if (d != 0) cutDigits = true;
-            if (!fraction) ++scale;
-        }
+    const auto gather = [&](bool fraction) {
+        for (; i < n && IsDigit(s[i]); ++i, ++digits) gathered.Add(static_cast<unsigned>(s[i] - u'0'), fraction);
     };
-    while (i < n && IsDigit(s[i])) gather(s[i++], false), ++digits;
+    gather(false);
     if (i < n && s[i] == u'.') {
         ++i;
-        while (i < n && IsDigit(s[i])) gather(s[i++], true), ++digits;
+        gather(true);
     }
     int exponent = 0;
     if (i < n && (s[i] == u'e' || s[i] == u'E')) {
@@ -161,9 +149,9 @@ double ToFloat(std::u16string_view s) {
     // division.
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const int power = scale + exponent;
-    if (!cutDigits && mantissa <= (std::uint64_t{1} << 53) && power >= -22 && power <= 22) {
-        double value = static_cast<double>(mantissa);
+    const std::int64_t power = gathered.scale + exponent;
+    if (!gathered.cut && gathered.mantissa <= (std::uint64_t{1} << 53) && power >= -22 && power <= 22) {
+        double value = static_cast<double>(gathered.mantissa);
         value = power < 0 ? value / kPowers[-power] : value * kPowers[power];
         return negative ? -value : value;
     }
@@ -230,7 +218,9 @@ std::u16string FloatStr(double x) {
     }
     while (kept > 1 && digits[kept - 1] == '0') --kept;
 
-    const char16_t point = platform::DecimalSeparator();
+    // Always ".": the host and ToFloat read no other decimal mark, whatever
+    // the regional settings say.
+    constexpr char16_t point = u'.';
     std::u16string out;
     if (std::signbit(x)) out += u'-';
     if (E >= -3 && E <= 15) {

@@ -1,40 +1,44 @@
 // POSIX implementation of the platform layer: iconv for the ANSI code page,
-// plain file descriptors for files, /proc for the executable's path.
+// plain file descriptors for files, /proc for the executable's path. The
+// user's locale is read into a locale object of our own: the process's
+// locale, which belongs to the program that uses the library, is never
+// changed.
 #include "platform/Platform.h"
+#include "platform/posix/CodeSets.h"
 
 #include <cerrno>
-#include <clocale>
-#include <cstdio>
 #include <cstring>
-#include <cwctype>
+#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <locale.h>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
-#include <fcntl.h>
+#include <wctype.h>
 
 namespace platform {
 namespace {
 
 struct Settings {
-    int systemCodePage = 0;
-    int codePage = 0;
-    char16_t decimalSeparator = u'.';
+    locale_t locale = static_cast<locale_t>(0);  // the user's, for case mapping
+    int systemCodePage = 1252;
+    int codePage = 1252;
 
     Settings() {
-        std::setlocale(LC_ALL, "");
-        const std::string codeset = nl_langinfo(CODESET);
-        if (codeset == "UTF-8" || codeset == "utf8") systemCodePage = 65001;
-        else if (codeset == "SHIFT_JIS" || codeset == "SJIS" || codeset == "CP932" || codeset == "EUC-JP") systemCodePage = 932;
-        else systemCodePage = 1252;
+        locale = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
+        // A locale the environment names but the system lacks: the C
+        // library's own, as setlocale would leave it.
+        if (locale == static_cast<locale_t>(0)) locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        if (locale != static_cast<locale_t>(0)) systemCodePage = CodePageOfCodeSet(nl_langinfo_l(CODESET, locale));
         codePage = systemCodePage;
-        if (const char* point = nl_langinfo(RADIXCHAR); point && point[0] && !(point[0] & 0x80)) {
-            decimalSeparator = static_cast<char16_t>(point[0]);
-        }
-        // Numbers are never formatted by the C library; only the separator is taken.
-        std::setlocale(LC_NUMERIC, "C");
     }
+    ~Settings() {
+        if (locale != static_cast<locale_t>(0)) freelocale(locale);
+    }
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
 };
 
 Settings& State() {
@@ -53,6 +57,8 @@ std::string IconvName(int codePage) {
 
 std::string ToNative(const std::u16string& path) { return Utf16ToUtf8(path); }
 
+std::u16string ErrorText(int error) { return Utf8ToUtf16(std::generic_category().message(error)); }
+
 class Iconv {
 public:
     Iconv(const std::string& to, const std::string& from) : handle_(iconv_open(to.c_str(), from.c_str())) {}
@@ -68,79 +74,70 @@ private:
     iconv_t handle_;
 };
 
-}  // namespace
+// Bytes that the C library's tables leave undefined but the Windows
+// conversion maps one to one onto a code unit: both builds must read the
+// same bytes as the same text, and write it back as the same bytes.
+struct TWindowsOnlyByte {
+    int codePage;
+    unsigned char byte;
+    char16_t unit;
+};
 
-int AnsiCodePage() { return State().codePage; }
+constexpr TWindowsOnlyByte kWindowsOnlyBytes[] = {
+    {1252, 0x81, 0x0081}, {1252, 0x8D, 0x008D}, {1252, 0x8F, 0x008F}, {1252, 0x90, 0x0090}, {1252, 0x9D, 0x009D},
+    {932, 0x80, 0x0080},  {932, 0xA0, 0xF8F0},  {932, 0xFD, 0xF8F1},  {932, 0xFE, 0xF8F2},  {932, 0xFF, 0xF8F3},
+};
 
-void SetAnsiCodePage(int codePage) { State().codePage = codePage == 0 ? State().systemCodePage : codePage; }
+// What Windows decodes a Shift-JIS sequence to that names no character; the
+// same stands for such a sequence in any other code page.
+constexpr char16_t kUndefinedCharacter = 0x30FB;
 
-std::u16string DecodeAnsi(std::string_view bytes) {
-    if (AnsiCodePage() == 65001) return Utf8ToUtf16(bytes);
-    Iconv cd("UTF-16LE", IconvName(AnsiCodePage()));
-    if (!cd.ok()) return Utf8ToUtf16(bytes);
-    std::u16string out(bytes.size() + 1, u'\0');
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    char* outPtr = reinterpret_cast<char*>(out.data());
-    std::size_t outLeft = out.size() * sizeof(char16_t);
-    while (inLeft > 0) {
-        if (iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) break;
-        if (errno == E2BIG) break;  // cannot happen: one unit per byte is enough
-        // An undefined or cut byte sequence: one replacement, skip one byte.
-        if (outLeft < sizeof(char16_t)) break;
-        const char16_t replacement = 0x30FB;  // what the system gives for an undefined character
-        std::memcpy(outPtr, &replacement, sizeof replacement);
-        outPtr += sizeof replacement;
-        outLeft -= sizeof replacement;
-        ++in;
-        --inLeft;
-    }
-    out.resize((reinterpret_cast<char16_t*>(outPtr) - out.data()));
-    return out;
+// The bytes that Windows takes as one undefined character: in Shift-JIS a
+// lead byte with a byte of the trail range, which together name no
+// character; otherwise one byte.
+std::size_t UndefinedSequenceLength(int codePage, const unsigned char* bytes, std::size_t left) {
+    if (codePage != 932 || left < 2) return 1;
+    const unsigned lead = bytes[0];
+    const unsigned trail = bytes[1];
+    const bool isLead = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+    const bool isTrail = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC);
+    return isLead && isTrail ? 2 : 1;
 }
 
-std::string EncodeAnsi(std::u16string_view text) {
-    if (AnsiCodePage() == 65001) return Utf16ToUtf8(text);
-    Iconv cd(IconvName(AnsiCodePage()), "UTF-16LE");
-    if (!cd.ok()) return Utf16ToUtf8(text);
-    std::string out(text.size() * 2 + 16, '\0');
-    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
-    std::size_t inLeft = text.size() * sizeof(char16_t);
-    char* outPtr = out.data();
-    std::size_t outLeft = out.size();
-    while (inLeft > 0) {
-        if (iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) break;
-        if (errno == E2BIG) {
-            const std::size_t used = outPtr - out.data();
-            out.resize(out.size() * 2);
-            outPtr = out.data() + used;
-            outLeft = out.size() - used;
-            continue;
-        }
-        // A code unit the code page cannot hold becomes its default
-        // character, one for each unit (a surrogate pair gives two), as the
-        // system's own conversion does.
-        if (outLeft < 1) {
-            const std::size_t used = outPtr - out.data();
-            out.resize(out.size() * 2);
-            outPtr = out.data() + used;
-            outLeft = out.size() - used;
-        }
-        *outPtr++ = '?';
-        --outLeft;
-        const std::size_t skip = sizeof(char16_t);
-        in += skip;
-        inLeft -= skip;
-    }
-    out.resize(outPtr - out.data());
-    return out;
+char16_t UndefinedByteAsUnit(int codePage, unsigned char byte) {
+    for (const TWindowsOnlyByte& b : kWindowsOnlyBytes)
+        if (b.codePage == codePage && b.byte == byte) return b.unit;
+    return kUndefinedCharacter;
 }
 
-std::optional<DecodedText> ReadTextFile(const std::u16string& path) {
-    if (!FileExists(path)) return std::nullopt;
-    const int fd = ::open(ToNative(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string bytes;
+std::optional<char> UnitAsWindowsOnlyByte(int codePage, char16_t unit) {
+    for (const TWindowsOnlyByte& b : kWindowsOnlyBytes)
+        if (b.codePage == codePage && b.unit == unit) return static_cast<char>(b.byte);
+    return std::nullopt;
+}
+
+// Owns a file descriptor.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() { Close(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    bool ok() const { return fd_ >= 0; }
+    int get() const { return fd_; }
+    bool Close() {
+        if (fd_ < 0) return true;
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        return closed;
+    }
+
+private:
+    int fd_;
+};
+
+// Every byte from the current position to the end; errno says why not.
+bool ReadAll(int fd, std::string& bytes) {
     struct stat info {};
     if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
     char chunk[1 << 16];
@@ -148,40 +145,206 @@ std::optional<DecodedText> ReadTextFile(const std::u16string& path) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
+            return false;
         }
-        if (got == 0) break;
+        if (got == 0) return true;
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
-    ::close(fd);
-    return DecodeTextBytes(bytes);
+}
+
+// The file's contents become exactly `bytes`.
+bool WriteWhole(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+}
+
+bool IsReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
+// Where no new file may be created beside the target: the target's own
+// bytes are rewritten, and its old bytes put back if that fails.
+bool RewriteInPlace(const std::string& target, std::string_view bytes) {
+    FileDescriptor file(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!file.ok()) return false;
+    struct stat info {};
+    std::string old;
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || !ReadAll(file.get(), old)) return false;
+    if (WriteWhole(file.get(), bytes) && ::fsync(file.get()) == 0) return file.Close();
+    WriteWhole(file.get(), old);
+    ::fsync(file.get());
+    return false;
+}
+
+// The new file takes the old one's owner where that may be given (root may);
+// anyone else keeps the new file as their own, so the result only informs.
+// The mode is set after this, since a change of owner may clear set-id bits.
+bool TakeOwner(int fd, const struct stat& old) { return ::fchown(fd, old.st_uid, old.st_gid) == 0; }
+
+// Makes a rename in the target's folder reach the disk; a folder that cannot
+// be synced (some file systems refuse) is left to the system.
+void SyncFolderOf(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.ok()) ::fsync(dir.get());
+}
+
+// Maps each code unit outside the surrogates by the user's locale.
+template <typename Map>
+std::u16string MapCase(const std::u16string& text, Map map) {
+    const locale_t locale = State().locale;
+    std::u16string out = text;
+    if (locale == static_cast<locale_t>(0)) return out;
+    for (auto& c : out) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const wint_t mapped = map(static_cast<wint_t>(c), locale);
+        if (mapped <= 0xFFFF) c = static_cast<char16_t>(mapped);
+    }
+    return out;
+}
+
+}  // namespace
+
+int AnsiCodePage() { return State().codePage; }
+
+bool SetAnsiCodePage(int codePage) {
+    if (codePage == 0) codePage = State().systemCodePage;
+    if (codePage != 65001 && !Iconv("UTF-16LE", IconvName(codePage)).ok()) return false;
+    State().codePage = codePage;
+    return true;
+}
+
+std::optional<std::u16string> DecodeAnsi(std::string_view bytes) {
+    const int codePage = AnsiCodePage();
+    if (codePage == 65001) return Utf8ToUtf16(bytes);
+    Iconv cd("UTF-16LE", IconvName(codePage));
+    if (!cd.ok()) return std::nullopt;
+    std::u16string out(bytes.size() + 1, u'\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* outPtr = reinterpret_cast<char*>(out.data());
+    std::size_t outLeft = out.size() * sizeof(char16_t);
+    while (inLeft > 0) {
+        if (iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) return std::nullopt;  // cannot happen: one unit per byte is enough
+        // An undefined or cut byte sequence: one unit, as the Windows
+        // conversion gives it, then go on after it.
+        if (outLeft < sizeof(char16_t)) return std::nullopt;
+        const auto* undefined = reinterpret_cast<const unsigned char*>(in);
+        const std::size_t length = UndefinedSequenceLength(codePage, undefined, inLeft);
+        const char16_t unit = length == 1 ? UndefinedByteAsUnit(codePage, undefined[0]) : kUndefinedCharacter;
+        std::memcpy(outPtr, &unit, sizeof unit);
+        outPtr += sizeof unit;
+        outLeft -= sizeof unit;
+        in += length;
+        inLeft -= length;
+    }
+    out.resize(static_cast<std::size_t>(reinterpret_cast<char16_t*>(outPtr) - out.data()));
+    return out;
+}
+
+std::optional<std::string> EncodeAnsi(std::u16string_view text) {
+    const int codePage = AnsiCodePage();
+    if (codePage == 65001) return Utf16ToUtf8(text);
+    Iconv cd(IconvName(codePage), "UTF-16LE");
+    if (!cd.ok()) return std::nullopt;
+    std::string out(text.size() * 2 + 16, '\0');
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
+    std::size_t inLeft = text.size() * sizeof(char16_t);
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    const auto grow = [&] {
+        const std::size_t used = static_cast<std::size_t>(outPtr - out.data());
+        out.resize(out.size() * 2);
+        outPtr = out.data() + used;
+        outLeft = out.size() - used;
+    };
+    while (inLeft > 0) {
+        if (iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) {
+            grow();
+            continue;
+        }
+        // A code unit the code page cannot hold becomes its default
+        // character, one for each unit (a surrogate pair gives two), as the
+        // system's own conversion does.
+        if (outLeft < 1) grow();
+        char16_t unit;
+        std::memcpy(&unit, in, sizeof unit);
+        *outPtr++ = UnitAsWindowsOnlyByte(codePage, unit).value_or('?');
+        --outLeft;
+        in += sizeof unit;
+        inLeft -= sizeof unit;
+    }
+    out.resize(static_cast<std::size_t>(outPtr - out.data()));
+    return out;
+}
+
+std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure& why) {
+    const std::string native = ToNative(path);
+    // Not blocking on a pipe or a device that stands where the file should be.
+    FileDescriptor file(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat info {};
+    if (!file.ok()) {
+        const int error = errno;
+        why.missing = error == ENOENT || error == ENOTDIR || (::stat(native.c_str(), &info) == 0 && !S_ISREG(info.st_mode));
+        why.reason = ErrorText(error);
+        return std::nullopt;
+    }
+    if (::fstat(file.get(), &info) != 0) {
+        why.reason = ErrorText(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = {true, S_ISDIR(info.st_mode) ? u"a folder, not a file" : u"not a regular file"};
+        return std::nullopt;
+    }
+    std::string bytes;
+    if (!ReadAll(file.get(), bytes)) {
+        why.reason = ErrorText(errno);
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom) {
-    const std::string bytes = EncodeTextLines(lines, utf8Bom);
+    if (path.empty()) return false;
+    const std::optional<std::string> bytes = EncodeTextLines(lines, utf8Bom);
+    if (!bytes) return false;
 
     const std::string target = ToNative(path);
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // Root passes every access check: the missing write bits are honoured
+    // here, as Windows honours the read-only attribute.
+    if (replacing && IsReadOnly(old)) return false;
+
     const std::string temporary = target + "." + std::to_string(::getpid()) + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t put = ::write(fd, p, left);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        p += put;
-        left -= static_cast<std::size_t>(put);
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file.ok()) return replacing && RewriteInPlace(target, *bytes);
+    bool ok = WriteWhole(file.get(), *bytes);
+    if (ok && replacing) {
+        TakeOwner(file.get(), old);
+        ok = ::fchmod(file.get(), old.st_mode & 07777) == 0;
     }
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    // On the disk before it replaces the target: a power cut leaves the old
+    // file or the new one, never an empty one.
+    ok = ok && ::fsync(file.get()) == 0;
+    ok = file.Close() && ok;
+    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SyncFolderOf(target);
+    return true;
 }
 
 bool FileExists(const std::u16string& path) {
@@ -191,8 +354,11 @@ bool FileExists(const std::u16string& path) {
 }
 
 bool DeleteFileAt(const std::u16string& path) {
-    if (!FileExists(path)) return false;
-    return ::unlink(ToNative(path).c_str()) == 0;
+    if (path.empty()) return false;
+    const std::string native = ToNative(path);
+    struct stat info {};
+    if (::stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || IsReadOnly(info)) return false;
+    return ::unlink(native.c_str()) == 0;
 }
 
 std::u16string ExecutablePath() {
@@ -203,28 +369,12 @@ std::u16string ExecutablePath() {
     return Utf8ToUtf16(buffer);
 }
 
-char16_t DecimalSeparator() { return State().decimalSeparator; }
-
-void SetDecimalSeparator(char16_t separator) { State().decimalSeparator = separator; }
-
 std::u16string UpperCase(const std::u16string& text) {
-    std::u16string out = text;
-    for (auto& c : out) {
-        if (c >= 0xD800 && c <= 0xDFFF) continue;
-        const auto mapped = std::towupper(static_cast<wint_t>(c));
-        if (mapped <= 0xFFFF) c = static_cast<char16_t>(mapped);
-    }
-    return out;
+    return MapCase(text, [](wint_t c, locale_t locale) { return ::towupper_l(c, locale); });
 }
 
 std::u16string LowerCase(const std::u16string& text) {
-    std::u16string out = text;
-    for (auto& c : out) {
-        if (c >= 0xD800 && c <= 0xDFFF) continue;
-        const auto mapped = std::towlower(static_cast<wint_t>(c));
-        if (mapped <= 0xFFFF) c = static_cast<char16_t>(mapped);
-    }
-    return out;
+    return MapCase(text, [](wint_t c, locale_t locale) { return ::towlower_l(c, locale); });
 }
 
 bool EscapeKeyDownFromSystem() { return false; }

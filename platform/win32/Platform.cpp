@@ -23,18 +23,8 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 text is handed to the
 const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
 struct Settings {
-    int systemCodePage = 0;
-    int codePage = 0;
-    char16_t decimalSeparator = u'.';
-
-    Settings() {
-        systemCodePage = static_cast<int>(GetACP());
-        codePage = systemCodePage;
-        wchar_t separator[8] = {};
-        if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) > 1 && separator[0] != L'\0') {
-            decimalSeparator = static_cast<char16_t>(separator[0]);
-        }
-    }
+    int systemCodePage = static_cast<int>(GetACP());
+    int codePage = systemCodePage;
 };
 
 Settings& State() {
@@ -75,85 +65,194 @@ std::u16string MapCase(const std::u16string& text, DWORD flags) {
     return out;
 }
 
+// The system's words for an error, without the closing full stop.
+std::u16string ErrorText(DWORD error) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::u16string text;
+    if (length > 0 && buffer != nullptr) text.assign(reinterpret_cast<const char16_t*>(buffer), length);
+    LocalFree(buffer);
+    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ' || text.back() == u'.'))
+        text.pop_back();
+    if (text.empty()) text = u"system error " + Utf8ToUtf16(std::to_string(error));
+    return text;
+}
+
+// The errors by which a path names nothing.
+bool NamesNothing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
+           error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH || error == ERROR_BAD_NET_NAME;
+}
+
+// Files above this size are refused: the code-page conversion takes an int.
+constexpr LONGLONG kMaxFileBytes = INT_MAX;
+
+// Every byte from the current position to the end; GetLastError says why not.
+bool ReadAll(HANDLE file, std::string& bytes) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size)) return false;
+    if (size.QuadPart > kMaxFileBytes) {
+        SetLastError(ERROR_FILE_TOO_LARGE);
+        return false;
+    }
+    bytes.assign(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        DWORD got = 0;
+        const DWORD want = static_cast<DWORD>(bytes.size() - filled);
+        if (!ReadFile(file, bytes.data() + filled, want, &got, nullptr)) return false;
+        if (got == 0) break;  // the file became shorter meanwhile
+        filled += got;
+    }
+    bytes.resize(filled);
+    return true;
+}
+
+// The file's contents become exactly `bytes`.
+bool WriteWhole(HANDLE file, std::string_view bytes) {
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return false;
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        DWORD put = 0;
+        const std::size_t left = bytes.size() - written;
+        const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+        if (!WriteFile(file, bytes.data() + written, chunk, &put, nullptr) || put == 0) return false;
+        written += put;
+    }
+    return SetEndOfFile(file) != FALSE;
+}
+
+// Where no new file may be created beside the target: the target's own
+// bytes are rewritten, and its old bytes put back if that fails.
+bool RewriteInPlace(const std::u16string& path, std::string_view bytes) {
+    Handle file(CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
+    std::string old;
+    if (!file.ok() || !ReadAll(file.get(), old)) return false;
+    if (WriteWhole(file.get(), bytes) && FlushFileBuffers(file.get())) return file.Close();
+    WriteWhole(file.get(), old);
+    FlushFileBuffers(file.get());
+    return false;
+}
+
+// The complete new file takes the place of the existing target, which hands
+// on its attributes and permissions.
+bool ReplaceTarget(const std::u16string& path, const std::u16string& replacement, DWORD attributes) {
+    if (!ReplaceFileW(Wide(path), Wide(replacement), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        // The target was moved away but the new file could not take its
+        // name: put it there as a plain move does.
+        if (GetLastError() != ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
+            !MoveFileExW(Wide(replacement), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return false;
+    }
+    // Windows hands the attributes on itself; Wine does not, so they are
+    // set once more (a failure here loses no text). The archive bit stays
+    // as the change left it.
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD now = GetFileAttributesW(Wide(path));
+    if (now != INVALID_FILE_ATTRIBUTES && (now & kKept) != (attributes & kKept)) {
+        const DWORD wanted = (now & ~kKept) | (attributes & kKept);
+        SetFileAttributesW(Wide(path), wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL);
+    }
+    return true;
+}
+
 }  // namespace
 
 int AnsiCodePage() { return State().codePage; }
 
-void SetAnsiCodePage(int codePage) { State().codePage = codePage == 0 ? State().systemCodePage : codePage; }
+bool SetAnsiCodePage(int codePage) {
+    if (codePage == 0) codePage = State().systemCodePage;
+    if (codePage <= 0 || !IsValidCodePage(static_cast<UINT>(codePage))) return false;
+    State().codePage = codePage;
+    return true;
+}
 
-std::u16string DecodeAnsi(std::string_view bytes) {
-    if (bytes.empty()) return {};
+std::optional<std::u16string> DecodeAnsi(std::string_view bytes) {
+    if (bytes.empty()) return std::u16string();
     const UINT codePage = static_cast<UINT>(AnsiCodePage());
     if (codePage == CP_UTF8) return Utf8ToUtf16(bytes);
-    if (bytes.size() > INT_MAX) return {};
+    if (bytes.size() > INT_MAX) return std::nullopt;
     const int length = static_cast<int>(bytes.size());
     const int needed = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
-    if (needed <= 0) return {};
+    if (needed <= 0) return std::nullopt;
     std::u16string out(static_cast<std::size_t>(needed), u'\0');
     const int got = MultiByteToWideChar(codePage, 0, bytes.data(), length, reinterpret_cast<wchar_t*>(out.data()), needed);
-    out.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    if (got <= 0) return std::nullopt;
+    out.resize(static_cast<std::size_t>(got));
     return out;
 }
 
-std::string EncodeAnsi(std::u16string_view text) {
-    if (text.empty()) return {};
+std::optional<std::string> EncodeAnsi(std::u16string_view text) {
+    if (text.empty()) return std::string();
     const UINT codePage = static_cast<UINT>(AnsiCodePage());
     if (codePage == CP_UTF8) return Utf16ToUtf8(text);
-    if (text.size() > INT_MAX / 4) return {};
+    if (text.size() > INT_MAX / 4) return std::nullopt;
     const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
     const int length = static_cast<int>(text.size());
     // No default character given: the code page's own ("?") stands in for
     // what it cannot hold.
     const int needed = WideCharToMultiByte(codePage, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    if (needed <= 0) return {};
+    if (needed <= 0) return std::nullopt;
     std::string out(static_cast<std::size_t>(needed), '\0');
     const int got = WideCharToMultiByte(codePage, 0, wide, length, out.data(), needed, nullptr, nullptr);
-    out.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    if (got <= 0) return std::nullopt;
+    out.resize(static_cast<std::size_t>(got));
     return out;
 }
 
-std::optional<DecodedText> ReadTextFile(const std::u16string& path) {
-    if (path.empty()) return std::nullopt;
+std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure& why) {
+    const DWORD attributes = GetFileAttributesW(Wide(path));
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        why = {NamesNothing(error), ErrorText(error)};
+        return std::nullopt;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        why = {true, u"a folder, not a file"};
+        return std::nullopt;
+    }
     // Others may read the file meanwhile but not write it; a file that
     // another program holds open for writing is refused here.
     Handle file(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.ok()) return std::nullopt;
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 || size.QuadPart > INT_MAX) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        DWORD got = 0;
-        const DWORD want = static_cast<DWORD>(bytes.size() - filled);
-        if (!ReadFile(file.get(), bytes.data() + filled, want, &got, nullptr)) return std::nullopt;
-        if (got == 0) break;  // the file became shorter meanwhile
-        filled += got;
+    std::string bytes;
+    if (!file.ok() || !ReadAll(file.get(), bytes)) {
+        const DWORD error = GetLastError();
+        why = {NamesNothing(error), ErrorText(error)};
+        return std::nullopt;
     }
-    bytes.resize(filled);
-    return DecodeTextBytes(bytes);
+    return bytes;
 }
 
 bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom) {
     if (path.empty()) return false;
-    const std::string bytes = EncodeTextLines(lines, utf8Bom);
+    const std::optional<std::string> bytes = EncodeTextLines(lines, utf8Bom);
+    if (!bytes) return false;
+
+    const DWORD attributes = GetFileAttributesW(Wide(path));
+    const bool replacing = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    // A file marked read-only is kept: Wine would replace it, and Windows
+    // refuses only the last step.
+    if (replacing && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
 
     const std::u16string temporary = path + u"." + Utf8ToUtf16(std::to_string(GetCurrentProcessId())) + u".tmp";
     bool ok = true;
     {
         Handle file(CreateFileW(Wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.ok()) return false;
-        std::size_t written = 0;
-        while (ok && written < bytes.size()) {
-            DWORD put = 0;
-            const std::size_t left = bytes.size() - written;
-            const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
-            if (!WriteFile(file.get(), bytes.data() + written, chunk, &put, nullptr) || put == 0) ok = false;
-            written += put;
-        }
-        if (!file.Close()) ok = false;
+        if (!file.ok()) return replacing && RewriteInPlace(path, *bytes);
+        // On the disk before it replaces the target: a power cut leaves the
+        // old file or the new one, never an empty one.
+        ok = WriteWhole(file.get(), *bytes) && FlushFileBuffers(file.get());
+        ok = file.Close() && ok;
     }
-    if (ok && !MoveFileExW(Wide(temporary), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) ok = false;
+    if (ok) {
+        ok = replacing ? ReplaceTarget(path, temporary, attributes)
+                       : MoveFileExW(Wide(temporary), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    }
     if (!ok) DeleteFileW(Wide(temporary));
     return ok;
 }
@@ -183,10 +282,6 @@ std::u16string ExecutablePath() {
         buffer.resize(buffer.size() * 2);
     }
 }
-
-char16_t DecimalSeparator() { return State().decimalSeparator; }
-
-void SetDecimalSeparator(char16_t separator) { State().decimalSeparator = separator; }
 
 std::u16string UpperCase(const std::u16string& text) { return MapCase(text, LCMAP_UPPERCASE); }
 

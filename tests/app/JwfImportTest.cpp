@@ -171,6 +171,11 @@ TEST(JwfImport, EncodingsLongLinesAndUnreadableFiles) {
         EXPECT_EQ(f.form.StringGrid1.Cell(1, 2).size(), 4096u - 9u);
     }
     {
+        ImportFixture f;  // a cut never parts a surrogate pair: 😀 would straddle unit 4096
+        f.Import("pair.jwf", "\xEF\xBB\xBFLAYNAM_3=" + std::string(4095 - 9, 'n') + "\xF0\x9F\x98\x80tail\r\n");
+        EXPECT_EQ(f.form.StringGrid1.Cell(1, 3), std::u16string(4095 - 9, u'n'));
+    }
+    {
         ImportFixture f;  // chosen, but gone before it could be read
         f.form.StringGrid1.UserEdited(1, 0, u"kept");
         f.host.dialogResults.push_back(f.dir.File("gone.jwf"));

@@ -178,6 +178,20 @@ TEST(PresetFile, AFailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
+// A preset file the user marked read-only keeps its pages and its mark.
+TEST(PresetFile, AReadOnlyPresetFileIsKept) {
+    PresetFixture f;
+    const std::string previous = "\xEF\xBB\xBF" + Lines({"1", "2", "3", "4", "5", "", "3", "kept"});
+    WriteBytes(f.Preset(), previous);
+    testing_support::MarkReadOnly(f.Preset());
+    f.form.LayTbl[1].Comment = u"changed";
+    f.form.SaveDatFile();
+    EXPECT_EQ(ReadBytes(f.Preset()), previous);
+    EXPECT_TRUE(testing_support::IsReadOnly(f.Preset()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.path()), std::filesystem::directory_iterator()), 1);
+    std::filesystem::permissions(f.Preset(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}
+
 TEST(PresetFile, OkSavesTheGeometryAndPageAndCancelSavesNothing) {
     for (const bool ok : {true, false}) {
         PresetFixture f;

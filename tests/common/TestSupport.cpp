@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -48,6 +49,47 @@ fs::path DataFile(const std::string& name) {
 #else
     return fs::path(T506_TEST_DATA_DIR) / name;
 #endif
+}
+
+std::optional<fs::path> ImmutableFolder(const std::string& name) {
+    const char* root = std::getenv("T506_IMMUTABLE_FOLDERS");
+    if (root == nullptr) return std::nullopt;
+#ifdef _WIN32
+    const fs::path folder = fs::path(std::string("Z:") + root) / name;  // the Linux root under Wine
+#else
+    const fs::path folder = fs::path(root) / name;
+#endif
+    if (!fs::exists(folder / "kept.txt")) return std::nullopt;
+    // The fixture could not protect it if a new file can be created there.
+    const fs::path probe = folder / "probe.txt";
+    if (std::ofstream(probe).is_open()) {
+        std::error_code ignored;
+        fs::remove(probe, ignored);
+        return std::nullopt;
+    }
+    return folder;
+}
+
+UnreadableFile::UnreadableFile(const fs::path& folder) {
+#ifdef _WIN32
+    path_ = folder / "held.txt";
+    WriteBytes(path_, "\xEF\xBB\xBFlg2\r\nly5\r\n");
+    writer_.open(path_, std::ios::binary | std::ios::app);
+#else
+    (void)folder;
+    path_ = "/proc/self/mem";  // a regular file whose first read fails
+#endif
+}
+
+void MarkReadOnly(const fs::path& path) {
+    // On Windows the C library sets the read-only attribute for this.
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+bool IsReadOnly(const fs::path& path) {
+    const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (fs::status(path).permissions() & write) == fs::perms::none;
 }
 
 std::u16string U16(const std::string& utf8) { return platform::Utf8ToUtf16(utf8); }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 namespace testing_support {
@@ -27,6 +29,31 @@ std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 // A file of tests/data.
 std::filesystem::path DataFile(const std::string& name);
+
+// A folder prepared by the immutable-folders fixture (tests/CMakeLists.txt)
+// in which existing files may be rewritten but no file may be created; it
+// holds "kept.txt" = "old\r\n". Nothing when the test runs without the
+// fixture or the system could not make the folder so.
+std::optional<std::filesystem::path> ImmutableFolder(const std::string& name);
+
+// A file that exists and cannot be read, and how the test makes it so: on
+// POSIX a regular file whose read fails (the test runs as root, whom no
+// permission bit holds back); on Windows a file another handle holds open
+// for writing, for as long as the returned object lives.
+class UnreadableFile {
+public:
+    explicit UnreadableFile(const std::filesystem::path& folder);
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::ofstream writer_;  // Windows: the other handle, open for writing
+};
+
+// Marks a file read-only (Windows: the read-only attribute; POSIX: no write
+// permission bit) and tells whether it is.
+void MarkReadOnly(const std::filesystem::path& path);
+bool IsReadOnly(const std::filesystem::path& path);
 
 // UTF-8 literal to UTF-16 (the test sources are UTF-8).
 std::u16string U16(const std::string& utf8);

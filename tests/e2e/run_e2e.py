@@ -715,11 +715,10 @@ def prepare_fixture_and_preset(folder):
     (folder / PRESET).write_bytes(old_preset())
 
 
-def case_unwritable_folder_keeps_preset(app, folder):
-    """OK in a folder where no file can be created or renamed (chattr +i;
-    files already there can still be rewritten in place): the program ends
-    without a message, the old preset file stays byte for byte, the exchange
-    file too (it could not be replaced), and nothing else appears."""
+def case_folder_without_new_files_rewrites_in_place(app, folder):
+    """OK in a folder where existing files may be rewritten but no file can be
+    created or renamed (chattr +i): the exchange file and the preset file are
+    rewritten in place, and nothing else appears."""
     if not shutil.which("chattr"):
         raise Skipped("chattr is not installed")
     result = subprocess.run(["chattr", "+i", str(folder)], capture_output=True, text=True, timeout=STEP_TIMEOUT)
@@ -739,10 +738,10 @@ def case_unwritable_folder_keeps_preset(app, folder):
         assert_exit(app)
     finally:
         subprocess.run(["chattr", "-i", str(folder)], capture_output=True, timeout=STEP_TIMEOUT)
-    if (folder / PRESET).read_bytes() != old_preset():
-        raise Failure("the old preset file was changed")
-    if (folder / EXCHANGE).read_bytes() != FIXTURE.read_bytes():
-        raise Failure("the exchange file was changed")
+    expect_written(folder, utf8_file(naming_lines({0: "Changed"}, {0: "keep", 255: "末尾"})))
+    page2 = preset_lines(folder)[7 + 273:7 + 2 * 273]
+    if page2[0] != "kept" or page2[1] != "Changed" or page2[17] != "keep" or page2[17 + 255] != "末尾":
+        raise Failure(f"page 2 of the preset file holds {page2[0]!r}, {page2[1]!r}, {page2[17]!r}, {page2[272]!r}")
     expect_no_leftovers(folder)
 
 
@@ -1127,7 +1126,7 @@ CASES = {
     "no_exchange_file": (case_no_exchange_file, False),
     "preset_page_three_shift_jis": (case_preset_page_three_shift_jis, prepare_sjis_with_preset),
     "import_through_dialog": (case_import_through_dialog, prepare_jwf),
-    "unwritable_folder_keeps_preset": (case_unwritable_folder_keeps_preset, prepare_fixture_and_preset),
+    "folder_without_new_files_rewrites_in_place": (case_folder_without_new_files_rewrites_in_place, prepare_fixture_and_preset),
     "clear_then_cancel_keeps_files": (case_clear_then_cancel_keeps_files, prepare_fixture_and_preset),
     "ime_burst_lands_whole": (case_ime_burst_lands_whole, True),
     "held_preset_kept_with_warning": (case_held_preset_kept_with_warning, StartsItself(prepare_fixture_and_preset)),

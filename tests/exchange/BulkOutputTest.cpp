@@ -179,10 +179,17 @@ TEST(BulkOutput, EscapeEmptiesTheBufferAndTheRestoreStillRuns) {
         jg.SendMem(u"h#before");
         {
             EscapeHeld escape;
-            if (polylines) jg.S_EntAllp(K, K, K, K, K, K, K, K);
-            else jg.S_EntAll(K, K, K, K, K, K, K, K);
+            // The caller learns that the writer was stopped.
+            if (polylines) EXPECT_FALSE(jg.S_EntAllp(K, K, K, K, K, K, K, K));
+            else EXPECT_FALSE(jg.S_EntAll(K, K, K, K, K, K, K, K));
         }
         EXPECT_EQ(Buffer(jg), (Lines{u"lg0", u"ly0"}));
+        // Without the key every element is written, and the writer says so.
+        jg.S_Init();
+        if (polylines) EXPECT_TRUE(jg.S_EntAllp(K, K, K, K, K, K, K, K));
+        else EXPECT_TRUE(jg.S_EntAll(K, K, K, K, K, K, K, K));
+        EXPECT_EQ(Buffer(jg), (Lines{u"lg0", u"ly0", u"bz", u"lg1", u"ly2", u"lc3", u"lt1", u"ci 0 0 1", u"lg0",
+                                     u"ly0"}));
     }
     // With no element no Escape test runs.
     TJGdata empty;
@@ -190,8 +197,55 @@ TEST(BulkOutput, EscapeEmptiesTheBufferAndTheRestoreStillRuns) {
     empty.S_Init();
     empty.SendMem(u"h#before");
     EscapeHeld escape;
-    empty.S_EntAll(K, K, K, K, K, K, K, K);
+    EXPECT_TRUE(empty.S_EntAll(K, K, K, K, K, K, K, K));
     EXPECT_EQ(Buffer(empty), (Lines{u"h#before", u"bz", u"lg0", u"ly0"}));
+}
+
+// Polyline numbers are any positive Integer: the largest one ends the pass
+// (it once wrapped the walk over the numbers round, which then never ended),
+// and numbers that no line carries cost nothing.
+TEST(BulkOutput, TheLargestPolylineNumberEndsThePolylinePass) {
+    TJGdata jg;
+    Attributes(jg);
+    PolylineLine(jg, 0, 2147483647);
+    PolylineLine(jg, 1, 2);
+    PolylineLine(jg, 2, 2147483647);
+    jg.S_Init();
+    EXPECT_TRUE(jg.S_EntAllp(K, K, K, K, K, K, K, K));
+    EXPECT_EQ(Buffer(jg), (Lines{u"lg1", u"ly2", u"lc3", u"lt1", u"pl", u"1 0 1 1", u"#", u"pl", u"0 0 0 1",
+                                 u"2 0 2 1", u"#", u"lg0", u"ly0"}));
+}
+
+// The counts and the order table are public fields a program may set as it
+// likes: a count beyond its table's storage, or an entry beyond its table's
+// count, is never read past.
+TEST(BulkOutput, CountsBeyondTheirTablesAreNeverReadPast) {
+    struct Case {
+        const char* what;
+        void (*spoil)(TJGdata&);
+    };
+    const Case cases[] = {
+        {"EntN beyond EntNo", [](TJGdata& jg) { jg.EntN = 5000; }},
+        {"EntLineN beyond EntLine", [](TJGdata& jg) { jg.EntLineN = 5000; jg.SetEntNo(1, 4000); }},
+        {"EntCircN beyond EntCirc", [](TJGdata& jg) { jg.EntCircN = 5000; jg.SetEntNo(2, 2500); }},
+        {"EntSldGN beyond EntSldG", [](TJGdata& jg) { jg.EntSldGN = 5000; jg.SetEntNo(15, 1000); }},
+        {"an entry past its count", [](TJGdata& jg) { jg.SetEntNo(1, 1); }},
+        {"negative counts", [](TJGdata& jg) { jg.EntN = -3; jg.EntLineN = -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool polylines : {false, true}) {
+            TJGdata jg;
+            Attributes(jg);
+            PolylineLine(jg, 0, polylines ? 1 : 0);
+            c.spoil(jg);
+            jg.S_Init();
+            if (polylines) EXPECT_TRUE(jg.S_EntAllp(K, K, K, K, K, K, K, K));
+            else EXPECT_TRUE(jg.S_EntAll(K, K, K, K, K, K, K, K));
+            ASSERT_GE(jg.t_MemN, 2);
+            EXPECT_EQ(jg.t_Mem[static_cast<std::size_t>(jg.t_MemN) - 1], u"ly0");
+        }
+    }
 }
 
 TEST(BulkOutput, EscapeDuringThePolylinePassStopsThere) {

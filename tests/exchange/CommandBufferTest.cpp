@@ -173,3 +173,50 @@ TEST(CommandBuffer, AWriteThatFailsHalfwayLeavesNoExchangeFile) {
     // half-written file remain.
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
+
+// A count set from outside: the writer reads no line past the buffer's
+// storage, and a negative count is an empty buffer.
+TEST(CommandBuffer, ACountBeyondTheBufferIsNeverReadPast) {
+    ScopedCodePage latin(1252);
+    TempDir dir;
+    TJGdata jg;
+    jg.SendMem(u"lg1");
+    jg.t_MemN = 5000;  // the storage holds 1000 lines
+    ASSERT_TRUE(jg.SaveTempFile(dir.File("JWC_TEMP.TXT")));
+    std::string expected = "lg1\r\n";
+    for (int i = 1; i < 1000; ++i) expected += "\r\n";  // the empty lines the storage holds
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), expected);
+    jg.t_MemN = -7;
+    ASSERT_TRUE(jg.SaveTempFile(dir.File("JWC_TEMP.TXT")));
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), "hq\r\n");
+    jg.SendMem(u"lg2");
+    EXPECT_EQ(Buffer(jg), std::vector<std::u16string>{u"lg2"});
+}
+
+// The host's file marked read-only is kept as it is, mark included: the
+// write fails, and so does the removal that follows a failed write.
+TEST(CommandBuffer, AReadOnlyExchangeFileIsKept) {
+    TempDir dir;
+    const auto file = dir.path() / "JWC_TEMP.TXT";
+    testing_support::WriteBytes(file, "lg2\r\nly5\r\n");
+    testing_support::MarkReadOnly(file);
+    TJGdata jg;
+    jg.SendMem(u"lg0");
+    EXPECT_FALSE(jg.SaveTempFile(dir.File("JWC_TEMP.TXT")));
+    EXPECT_EQ(ReadBytes(file), "lg2\r\nly5\r\n");
+    EXPECT_TRUE(testing_support::IsReadOnly(file));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}
+
+// In a folder where the host's file may be rewritten but no file created,
+// the commands still reach the host.
+TEST(CommandBuffer, WhereNoFileMayBeCreatedTheExchangeFileIsRewrittenInPlace) {
+    const auto folder = testing_support::ImmutableFolder("exchange_tests");
+    if (!folder) GTEST_SKIP() << "no folder that refuses new files (the immutable-folders fixture)";
+    TJGdata jg;
+    jg.MojiCode = true;
+    jg.SendMem(u"lgn\u58C1");
+    ASSERT_TRUE(jg.SaveTempFile(testing_support::ToU16Path(*folder / "kept.txt")));
+    EXPECT_EQ(ReadBytes(*folder / "kept.txt"), "\xEF\xBB\xBFlgn\xE5\xA3\x81\r\n");
+}

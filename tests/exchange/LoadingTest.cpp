@@ -47,3 +47,43 @@ TEST(Loading, NoFileLeavesTheInitialValues) {
     EXPECT_EQ(jg.ZumenYsize, 841.0);
     EXPECT_EQ(jg.EntN, 0);
 }
+
+// True only when the file was read whole; a file that is there but cannot be
+// read loads nothing and is told apart from a missing one.
+TEST(Loading, OpenTempFileSaysWhetherTheFileWasReadWhole) {
+    TempDir dir;
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", "\xEF\xBB\xBFlg2\r\nly5\r\n");
+    WriteBytes(dir.path() / "empty.txt", "");
+    std::filesystem::create_directory(dir.path() / "folder");
+    const testing_support::UnreadableFile unreadable(dir.path());
+    struct Case {
+        const char* what;
+        std::u16string path;
+        bool read;
+        bool missing;  // when not read
+        std::int32_t curLGrp;
+    };
+    const Case cases[] = {
+        {"an exchange file", dir.File("JWC_TEMP.TXT"), true, false, 2},
+        {"an empty file", dir.File("empty.txt"), true, false, 0},
+        {"no file", dir.File("none.txt"), false, true, 0},
+        {"a folder", dir.File("folder"), false, true, 0},
+        {"no name", u"", false, true, 0},
+        {"a file that cannot be read", testing_support::ToU16Path(unreadable.path()), false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TJGdata jg;
+        EXPECT_EQ(jg.OpenTempFile(c.path), c.read);
+        TJGdata again;
+        platform::ReadFailure failure;
+        EXPECT_EQ(again.OpenTempFile(c.path, &failure), c.read);
+        if (!c.read) {
+            EXPECT_EQ(failure.missing, c.missing);
+            EXPECT_FALSE(failure.reason.empty());
+            EXPECT_FALSE(again.MojiCode);
+            EXPECT_EQ(again.EntN, 0);
+        }
+        EXPECT_EQ(again.CurLGrp, c.curLGrp);
+    }
+}

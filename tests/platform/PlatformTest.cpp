@@ -3,6 +3,7 @@
 // natively and, in the Windows build, under Wine with code pages 932 and 1252.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,10 @@
 
 #include "platform/Platform.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/WriteLimit.h"
+#ifndef _WIN32
+#include "platform/posix/CodeSets.h"
+#endif
 
 namespace fs = std::filesystem;
 using testing_support::ReadBytes;
@@ -64,6 +69,61 @@ TEST(AnsiCodePage, ConvertsBothWays) {
         EXPECT_EQ(platform::DecodeAnsi(c.ansi), U16(c.utf8));
     }
 }
+
+// Bytes that are no character, or that the C library's tables leave out,
+// read as the Windows conversion reads them, in both builds.
+TEST(AnsiCodePage, BothBuildsDecodeTheSameBytesToTheSameText) {
+    struct Case {
+        int codePage;
+        std::string bytes;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {1252, "\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"},
+        {1252, "\x80\x9F\xFF", u"\u20AC\u0178\u00FF"},
+        {932, "\x80\xA0\xFD\xFE\xFF", u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3"},
+        {932, "\x85\x40" "a", u"\u30FB" "a"},  // a lead and a trail byte that name no character: one unit
+        {932, "a\x81", u"a\u30FB"},            // a lead byte cut at the end
+        {932, "\x81\x60\x81\x5C", u"\uFF5E\u2015"},  // the Windows mapping of ～ and ―
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        const CodePageScope scope(c.codePage);
+        EXPECT_EQ(platform::DecodeAnsi(c.bytes), c.text) << testing_support::U8(c.text);
+    }
+}
+
+TEST(AnsiCodePage, ACodePageTheSystemLacksIsRefused) {
+    const CodePageScope scope(932);
+    EXPECT_FALSE(platform::SetAnsiCodePage(12345));
+    EXPECT_EQ(platform::AnsiCodePage(), 932);
+    EXPECT_TRUE(platform::SetAnsiCodePage(1252));
+    EXPECT_EQ(platform::AnsiCodePage(), 1252);
+}
+
+// A library must not change the locale of the program that uses it.
+TEST(AnsiCodePage, ReadWithoutChangingTheProcessLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    platform::SetAnsiCodePage(0);
+    (void)platform::AnsiCodePage();
+    (void)platform::UpperCase(u"a");
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
+    EXPECT_EQ(before, "C");  // as every C++ program starts
+}
+
+#ifndef _WIN32
+TEST(AnsiCodePage, OnlyShiftJisCodeSetsCountAs932) {
+    struct Case {
+        const char* codeset;
+        int codePage;
+    };
+    const Case cases[] = {
+        {"UTF-8", 65001}, {"utf8", 65001},       {"SHIFT_JIS", 932},       {"SJIS", 932},
+        {"CP932", 932},   {"EUC-JP", 1252},      {"ISO-8859-1", 1252},     {"ANSI_X3.4-1968", 1252},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::CodePageOfCodeSet(c.codeset), c.codePage) << c.codeset;
+}
+#endif
 
 TEST(AnsiCodePage, CharacterOutsideTheCodePageBecomesQuestionMark) {
     const CodePageScope scope(1252);
@@ -157,10 +217,104 @@ TEST(TextFile, FailedWriteLeavesNothing) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "taken"));
 }
 
+TEST(TextFile, ReplacingKeepsTheTargetsPermissionsAndAttributes) {
+    TempDir dir;
+    const fs::path target = dir.path() / "out.txt";
+    WriteBytes(target, "old\r\n");
+    const std::vector<std::u16string> lines = {u"new"};
+#ifdef _WIN32
+    // The hidden attribute, set and read by the system's own command.
+    ASSERT_EQ(std::system(("attrib +h " + target.string()).c_str()), 0);
+    ASSERT_TRUE(platform::WriteTextLines(dir.File("out.txt"), lines, true));
+    const fs::path listing = dir.path() / "attrib.txt";
+    ASSERT_EQ(std::system(("attrib " + target.string() + " > " + listing.string()).c_str()), 0);
+    EXPECT_NE(ReadBytes(listing).substr(0, 12).find('H'), std::string::npos) << ReadBytes(listing);
+#else
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(platform::WriteTextLines(dir.File("out.txt"), lines, true));
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+#endif
+    EXPECT_EQ(ReadBytes(target), "\xEF\xBB\xBFnew\r\n");
+}
+
+// A target marked read-only is a failed write: its bytes and its mark stay.
+TEST(TextFile, AReadOnlyTargetIsKept) {
+    TempDir dir;
+    const fs::path target = dir.path() / "kept.txt";
+    WriteBytes(target, "old\r\n");
+    testing_support::MarkReadOnly(target);
+    const std::vector<std::u16string> lines = {u"new"};
+    EXPECT_FALSE(platform::WriteTextLines(dir.File("kept.txt"), lines, true));
+    EXPECT_FALSE(platform::WriteTextLines(dir.File("kept.txt"), lines, false));
+    EXPECT_FALSE(platform::DeleteFileAt(dir.File("kept.txt")));
+    EXPECT_EQ(ReadBytes(target), "old\r\n");
+    EXPECT_TRUE(testing_support::IsReadOnly(target));
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"kept.txt"});
+    fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// Where existing files may be rewritten but no file may be created, the
+// target is rewritten in place; a write that fails there puts the old bytes
+// back, and a target that does not exist cannot be made.
+TEST(TextFile, WhereNoFileMayBeCreatedTheTargetIsRewrittenInPlace) {
+    const auto folder = testing_support::ImmutableFolder("platform_tests");
+    if (!folder) GTEST_SKIP() << "no folder that refuses new files (the immutable-folders fixture)";
+    const std::u16string kept = testing_support::ToU16Path(*folder / "kept.txt");
+    const std::vector<std::u16string> lines = {u"lg1", u"ly2"};
+    ASSERT_TRUE(platform::WriteTextLines(kept, lines, true));
+    EXPECT_EQ(ReadBytes(*folder / "kept.txt"), "\xEF\xBB\xBFlg1\r\nly2\r\n");
+    const std::vector<std::u16string> shorter = {u"hq"};
+    ASSERT_TRUE(platform::WriteTextLines(kept, shorter, false));
+    EXPECT_EQ(ReadBytes(*folder / "kept.txt"), "hq\r\n");
+    EXPECT_FALSE(platform::WriteTextLines(testing_support::ToU16Path(*folder / "new.txt"), lines, true));
+    {
+        testing_support::FileSizeLimit diskFull(4096);
+        if (diskFull.active()) {
+            const std::vector<std::u16string> large(2000, u"ci 1000000 2000000 3000000");
+            EXPECT_FALSE(platform::WriteTextLines(kept, large, true));
+        }
+    }
+    EXPECT_EQ(ReadBytes(*folder / "kept.txt"), "hq\r\n");
+    EXPECT_EQ(Entries(*folder), std::vector<std::string>{"kept.txt"});
+}
+
 TEST(TextFile, MissingFileReadsAsNothing) {
     TempDir dir;
     EXPECT_FALSE(platform::ReadTextFile(dir.File("none.txt")));
     EXPECT_FALSE(platform::ReadTextFile(u""));
+}
+
+// A caller tells "there is no such file" (the usual first run) from "a file
+// is there but cannot be read", and can say why.
+TEST(TextFile, AFailedReadSaysWhetherTheFileIsMissingAndWhy) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "folder");
+    const testing_support::UnreadableFile unreadable(dir.path());
+    struct Case {
+        const char* what;
+        std::u16string path;
+        bool missing;
+    };
+    const Case cases[] = {
+        {"no such file", dir.File("none.txt"), true},
+        {"no such folder", dir.File("none/none.txt"), true},
+        {"a folder", dir.File("folder"), true},
+        {"no name", u"", true},
+        {"a file that cannot be read", testing_support::ToU16Path(unreadable.path()), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::ReadFailure failure;
+        failure.missing = !c.missing;
+        EXPECT_FALSE(platform::ReadTextFile(c.path, &failure));
+        EXPECT_EQ(failure.missing, c.missing);
+        EXPECT_FALSE(failure.reason.empty());
+    }
+    platform::ReadFailure failure{true, u"stale"};
+    WriteBytes(dir.path() / "there.txt", "x");
+    EXPECT_TRUE(platform::ReadTextFile(dir.File("there.txt"), &failure));
+    EXPECT_FALSE(failure.missing);
+    EXPECT_TRUE(failure.reason.empty());
 }
 
 // Reading denies others write access: a file that another program holds

@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "platform/Platform.h"
 #include "tests/common/TestSupport.h"
+#include "util/DecimalDigits.h"
 #include "util/Extended.h"
 #include "util/MyFunc.h"
 
@@ -19,16 +19,6 @@ namespace {
 
 using testing_support::U16;
 using testing_support::U8;
-
-// Restores the decimal separator a test changed.
-class SeparatorGuard {
-public:
-    SeparatorGuard() : saved_(platform::DecimalSeparator()) {}
-    ~SeparatorGuard() { platform::SetDecimalSeparator(saved_); }
-
-private:
-    char16_t saved_;
-};
 
 TEST(ToInt, AcceptsExactlyTheIntegerForms) {
     struct Case {
@@ -167,9 +157,8 @@ TEST(ToFloat, AcceptsExactlyTheDecimalForms) {
         EXPECT_EQ(ToFloat(c.text), c.value) << U8(c.text);
         EXPECT_EQ(ToFloat(std::u16string_view(c.text)), c.value) << U8(c.text);
     }
-    // The decimal mark is "." whatever the regional settings say.
-    SeparatorGuard guard;
-    platform::SetDecimalSeparator(u',');
+    // The decimal mark is "." whatever the regional settings say (the
+    // Windows tests run this once more with "," as the user's separator).
     EXPECT_EQ(ToFloat(u"1.5"), 1.5);
     EXPECT_EQ(ToFloat(u"1,5"), 0.0);
     EXPECT_TRUE(std::signbit(ToFloat(u"-0")));
@@ -275,6 +264,33 @@ std::string ReferenceFloatStr(double x, char separator) {
     return out;
 }
 
+// A field of more zeros than a 32-bit count can number (over 2 GB of text)
+// must not wrap the power of ten round to a wrong exponent (nor overflow, for
+// the sanitizer build). Such a text is not built here: the digits go on from
+// where those zeros would have left the power.
+TEST(ToFloat, APowerOfTenBeyondThirtyTwoBitsIsCountedExactly) {
+    constexpr std::int64_t kZeros = 2'147'483'647;
+    TDecimalDigits fraction;  // "0." and the zeros, then "25"
+    fraction.scale = -kZeros;
+    fraction.Add(2, true);
+    fraction.Add(5, true);
+    EXPECT_EQ(fraction.mantissa, 25u);
+    EXPECT_EQ(fraction.scale, -kZeros - 2);
+    TDecimalDigits whole;  // 19 digits, the zeros, then two more
+    for (int k = 0; k < 19; ++k) whole.Add(9, false);
+    whole.scale = kZeros;
+    whole.Add(0, false);
+    whole.Add(1, false);
+    EXPECT_EQ(whole.scale, kZeros + 2);
+    EXPECT_TRUE(whole.cut);
+    // ToFloat on runs long enough to leave every fast path.
+    const std::u16string zeros(100000, u'0');
+    EXPECT_EQ(ToFloat(u"1" + zeros), std::numeric_limits<double>::max());
+    EXPECT_EQ(ToFloat(u"0." + zeros + u"1"), 0.0);
+    EXPECT_EQ(ToFloat(u"0." + zeros + u"25e100001"), 2.5);
+    EXPECT_EQ(ToFloat(u"25" + zeros + u"e-100001"), 2.5);
+}
+
 TEST(FloatStr, GeneralFormWithFifteenDigits) {
     struct Case {
         double x;
@@ -338,12 +354,14 @@ TEST(FloatStr, EighteenDigitsComeFirstThenFifteen) {
     EXPECT_EQ(FloatStr(0.50000000000000005), u"0.5");
 }
 
-TEST(FloatStr, WritesTheRegionalDecimalSeparator) {
-    SeparatorGuard guard;
-    platform::SetDecimalSeparator(u',');
-    EXPECT_EQ(FloatStr(1234.5), u"1234,5");
-    EXPECT_EQ(FloatStr(-0.001), u"-0,001");
-    EXPECT_EQ(FloatStr(1.5e-7), u"1,5E-7");
+// A "," written for a user whose regional separator is "," would read back
+// wrongly, by the host and by ToFloat alike. The Windows tests run this once
+// more with "," as the user's separator.
+TEST(FloatStr, WritesAPointWhateverTheRegionalSeparator) {
+    EXPECT_EQ(FloatStr(1234.5), u"1234.5");
+    EXPECT_EQ(FloatStr(-0.001), u"-0.001");
+    EXPECT_EQ(FloatStr(1.5e-7), u"1.5E-7");
+    EXPECT_EQ(ToFloat(FloatStr(1234.5)), 1234.5);
     EXPECT_EQ(FloatStr(1e15), u"1E15");
     EXPECT_EQ(FloatStr(100), u"100");
 }

@@ -1,0 +1,152 @@
+// The razodira inspector run in this process, as its entry runs it: what it
+// prints, what it writes and its exit status when files fail it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "tests/common/TestSupport.h"
+#include "tools/Inspector.h"
+
+namespace fs = std::filesystem;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::ToU16Path;
+using testing_support::U16;
+using testing_support::U8;
+using testing_support::WriteBytes;
+
+namespace {
+
+struct TRun {
+    int status;
+    std::string out, err;
+};
+
+TRun Inspect(std::vector<std::u16string> args) {
+    std::ostringstream out, err;
+    const int status = inspector::Run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+const std::string kExchangeFile = "\xEF\xBB\xBF" "lg2\r\nly5\r\nlc3\r\n0 0 100 0\r\nci 0 0 50\r\n";
+
+}  // namespace
+
+// A FILE or IN that is there but cannot be read is an error that names it
+// and says why; OUT is never touched (even when it is IN).
+TEST(Inspector, AnInputThatCannotBeReadFailsAndLeavesOutAlone) {
+    TempDir dir;
+    const testing_support::UnreadableFile unreadable(dir.path());
+    const std::u16string in = ToU16Path(unreadable.path());
+    const std::u16string out = dir.File("out.txt");
+    WriteBytes(dir.path() / "out.txt", "old\r\n");
+    std::vector<std::vector<std::u16string>> commands = {
+        {u"stats", in}, {u"dump", in}, {u"rewrite", in, out}, {u"rewrite", u"--polylines", in, out}};
+#ifdef _WIN32
+    commands.push_back({u"rewrite", in, in});  // the held file itself
+#endif
+    for (const auto& args : commands) {
+        SCOPED_TRACE(U8(args[0]) + " " + U8(args.back()));
+        const TRun run = Inspect(args);
+        EXPECT_EQ(run.status, inspector::kFailure);
+        EXPECT_EQ(run.err.rfind("razodira: cannot read " + U8(in) + ": ", 0), 0u) << run.err;
+        EXPECT_GT(run.err.size(), ("razodira: cannot read " + U8(in) + ": \n").size()) << "no reason given";
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_EQ(ReadBytes(dir.path() / "out.txt"), "old\r\n");
+    }
+#ifdef _WIN32
+    EXPECT_EQ(ReadBytes(unreadable.path()), "\xEF\xBB\xBFlg2\r\nly5\r\n");
+#endif
+}
+
+// An OUT that cannot be written fails the run.
+TEST(Inspector, AnOutputThatCannotBeWrittenFails) {
+    TempDir dir;
+    WriteBytes(dir.path() / "in.txt", kExchangeFile);
+    WriteBytes(dir.path() / "kept.txt", "old\r\n");
+    testing_support::MarkReadOnly(dir.path() / "kept.txt");
+    for (const char* out : {"no-folder/out.txt", "kept.txt"}) {
+        const TRun run = Inspect({u"rewrite", dir.File("in.txt"), dir.File(out)});
+        EXPECT_EQ(run.status, inspector::kFailure) << out;
+        EXPECT_NE(run.err.find("razodira: cannot write "), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(ReadBytes(dir.path() / "kept.txt"), "old\r\n");
+    fs::permissions(dir.path() / "kept.txt", fs::perms::owner_write, fs::perm_options::add);
+}
+
+// A code page the system lacks is refused before anything is read or
+// written, and the code page in force stays as it was.
+TEST(Inspector, ACodePageTheSystemLacksIsRefusedBeforeAnyFileIsTouched) {
+    TempDir dir;
+    WriteBytes(dir.path() / "in.txt", "lg2\r\nly5\r\n");
+    WriteBytes(dir.path() / "out.txt", "old\r\n");
+    const int before = platform::AnsiCodePage();
+    const TRun run = Inspect({u"--acp", u"12345", u"rewrite", dir.File("in.txt"), dir.File("out.txt")});
+    EXPECT_EQ(run.status, inspector::kUsageError);
+    EXPECT_NE(run.err.find("code page 12345"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(dir.path() / "out.txt"), "old\r\n");
+    EXPECT_EQ(platform::AnsiCodePage(), before);
+}
+
+// An Escape pressed in any window while the inspector runs must not empty
+// what it writes: it never watches the keyboard.
+TEST(Inspector, TheKeyboardNeverStopsARewrite) {
+    TempDir dir;
+    WriteBytes(dir.path() / "in.txt", kExchangeFile);
+    for (const bool polylines : {false, true}) {
+        SCOPED_TRACE(polylines);
+        std::vector<std::u16string> args = {u"rewrite", dir.File("in.txt"), dir.File("out.txt")};
+        if (polylines) args.insert(args.begin() + 1, u"--polylines");
+        platform::SetEscapeKeyHook([] { return true; });
+        const TRun run = Inspect(args);
+        platform::SetEscapeKeyHook({});
+        EXPECT_EQ(run.status, inspector::kSuccess) << run.err;
+        EXPECT_EQ(ReadBytes(dir.path() / "out.txt"),
+                  "\xEF\xBB\xBF" "lg2\r\nly5\r\nlc3\r\nlt1\r\n0 0 100 0\r\nci 0 0 50\r\n");
+    }
+}
+
+// Texts are escaped as they are written: a backslash followed by "u" and
+// hex digits stays that text, and a lone surrogate becomes its escape.
+TEST(Inspector, DumpEscapesEveryTextAsItIsWritten) {
+    TempDir dir;
+    const std::u16string lines =
+        u"file=C:\\u0001ABCD\\x.jww\r\nlgn" + std::u16string(1, char16_t{0xD800}) + u" \"q\"\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (const char16_t c : lines) {
+        utf16 += static_cast<char>(c & 0xFF);
+        utf16 += static_cast<char>(c >> 8);
+    }
+    WriteBytes(dir.path() / "in.txt", utf16);
+    const TRun run = Inspect({u"dump", dir.File("in.txt")});
+    ASSERT_EQ(run.status, inspector::kSuccess) << run.err;
+    EXPECT_NE(run.out.find(R"("ZumenFile": "C:\\u0001ABCD\\x.jww")"), std::string::npos) << run.out.substr(0, 200);
+    EXPECT_NE(run.out.find(R"("\uD800)"), std::string::npos);
+}
+
+// A missing FILE is no error: a warning, and the initial values.
+TEST(Inspector, AMissingFileWarnsAndGivesTheInitialValues) {
+    TempDir dir;
+    const TRun run = Inspect({u"stats", dir.File("none.txt")});
+    EXPECT_EQ(run.status, inspector::kSuccess);
+    EXPECT_NE(run.err.find("razodira: warning: no file "), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("current layer group: 0"), std::string::npos) << run.out;
+}
+
+// Paths are text, whatever the code page: a Japanese folder is found with
+// --acp 65001 on a Shift-JIS system and the other way round.
+TEST(Inspector, PathsInAnyScriptWhateverTheCodePage) {
+    TempDir dir;
+    const fs::path folder = dir.path() / fs::path(U16("図面"));
+    fs::create_directory(folder);
+    WriteBytes(folder / "JWC_TEMP.TXT", kExchangeFile);
+    const std::u16string in = ToU16Path(folder / "JWC_TEMP.TXT");
+    for (const char16_t* codePage : {u"65001", u"932", u"1252"}) {
+        const TRun run = Inspect({u"--acp", codePage, u"stats", in});
+        EXPECT_EQ(run.status, inspector::kSuccess) << run.err;
+        EXPECT_NE(run.out.find("current layer group: 2"), std::string::npos) << run.out;
+    }
+}
