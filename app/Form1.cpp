@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "util/MyFunc.h"
+
 namespace {
 
 constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
@@ -109,6 +111,26 @@ void TForm1::FormShow() {
     }
     TabControl1.SetTabIndex(LayN - 1);
     ShowPage(LayN);
+    if (DatFileUnreadable) WarnDatFileUnreadable();
+}
+
+// Told once, at start: the stored pages are not lost, but this run's pages
+// will not be kept.
+void TForm1::WarnDatFileUnreadable() {
+    // "保存されているページ（NAME）を読み込めませんでした。"
+    // "今回はページを空の状態で開きます。［ＯＫ］を押しても今回の内容は保存されず、NAME はそのまま残ります。"
+    // "（理由: REASON）"
+    const std::u16string name = NameOfPath(DatFile);
+    std::u16string text = u"\u4FDD\u5B58\u3055\u308C\u3066\u3044\u308B\u30DA\u30FC\u30B8\uFF08" + name +
+                          u"\uFF09\u3092\u8AAD\u307F\u8FBC\u3081\u307E\u305B\u3093\u3067\u3057\u305F\u3002\r\n"
+                          u"\u4ECA\u56DE\u306F\u30DA\u30FC\u30B8\u3092\u7A7A\u306E\u72B6\u614B\u3067\u958B\u304D"
+                          u"\u307E\u3059\u3002\uFF3B\uFF2F\uFF2B\uFF3D\u3092\u62BC\u3057\u3066\u3082\u4ECA\u56DE"
+                          u"\u306E\u5185\u5BB9\u306F\u4FDD\u5B58\u3055\u308C\u305A\u3001" + name +
+                          u" \u306F\u305D\u306E\u307E\u307E\u6B8B\u308A\u307E\u3059\u3002";
+    std::u16string reason = DatFileReadError;
+    while (!reason.empty() && reason.back() == u'\u3002') reason.pop_back();  // the sentence's "。" inside the brackets
+    if (!reason.empty()) text += u"\r\n\uFF08\u7406\u7531: " + reason + u"\uFF09";
+    host_.ShowWarning(u"\u8B66\u544A", text);  // "警告"
 }
 
 void TForm1::FormClose() {
@@ -120,7 +142,9 @@ void TForm1::FormClose() {
         Fmw = bounds.width;
         Fmh = bounds.height;
         P4w = Panel4.Width();
-        SaveDatFile();
+        // Stored pages that could not be read are kept: saving would replace
+        // all 20 with the empty pages shown instead.
+        if (!DatFileUnreadable) SaveDatFile();
     }
     JG.reset();
 }

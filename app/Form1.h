@@ -49,6 +49,10 @@ public:
     // --- Fields ---------------------------------------------------------------------
     std::u16string ExeDir;   // folder of the executable, with its trailing delimiter
     std::u16string DatFile;  // the preset file: the executable's path with ".dat"
+    // The preset file is there but could not be read at start: its pages are
+    // not shown, and OK does not replace them with the empty ones that are.
+    bool DatFileUnreadable = false;
+    std::u16string DatFileReadError;  // why, in the system's words
     bool OKflag = false;
     std::int32_t Fmx = 50, Fmy = 50, Fmw = 480, Fmh = 320;  // window place and outer size
     std::int32_t P4w = 240;  // width of Panel4
@@ -78,6 +82,7 @@ public:
 
 private:
     void FitNameColumns();
+    void WarnDatFileUnreadable();
     void ClearVisiblePage();
 
     controls::TFormHost& host_;
