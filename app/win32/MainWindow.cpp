@@ -63,7 +63,7 @@ RECT Rect(int left, int top, int right, int bottom) {
 
 TMainWindow::TMainWindow()
     : uiFont_(MakeFont(L"Tahoma", DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS)),
-      gothicFont_(MakeFont(L"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN)),
+      gothicFont_(MakeFont(L"ＭＳ ゴシック", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN)),
       paleGreen_(CreateSolidBrush(kPaleGreen)),
       form_(std::make_unique<TForm1>(*this, platform::ExecutablePath())) {}
 

@@ -162,7 +162,7 @@ TEST(JwfImport, EncodingsLongLinesAndUnreadableFiles) {
     {
         ImportFixture f;  // UTF-16 with its mark, lone LF ends
         f.Import("utf16.jwf", std::string("\xFF\xFEL\0A\0Y\0N\0A\0M\0_\0" "1\0=\0\x01\x58\n\0", 24));
-        EXPECT_EQ(f.form.StringGrid1.Cell(1, 1), u"\u5801");
+        EXPECT_EQ(f.form.StringGrid1.Cell(1, 1), u"堁");  // U+5801: the units 01 58 above
     }
     platform::SetAnsiCodePage(0);
     {

@@ -910,7 +910,8 @@ def case_ime_burst_lands_whole(app, folder):
     cell holding text opens the cell editor, and its result replaces the text."""
     if not app.session.ime_burst:
         raise Skipped("the ime_burst helper was not given (--ime-burst)")
-    comment, group, layer = "一階平面図\U00020BB7", "平面図\U00020BB7", "壁\U00029E3D"
+    # 𠮷 and 𩸽 lie outside the basic plane: two UTF-16 units each.
+    comment, group, layer = "一階平面図𠮷", "平面図𠮷", "壁𩸽"
     app.keys("Tab")                      # Edit1
     ime(app, comment, into="Edit")
     app.keys("Tab", "Tab")               # Button3, the group-name grid
