@@ -3,7 +3,7 @@
 namespace win32ui {
 
 TEditWindow::TEditWindow(controls::TEdit& control, const TCreateArgs& args) : control_(control) {
-    Own(CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", W(control_.Text()),
+    Own(CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", Wide(control_.Text()),
                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, 0, 0, 0, 0, args.parent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), Instance(), nullptr));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(args.font), FALSE);

@@ -74,7 +74,7 @@ TMainWindow::~TMainWindow() {
 bool TMainWindow::Create(int showCommand) {
     if (!RegisterClassOnce(paleGreen_.get())) return false;
     // The main window owns the task-bar button.
-    CreateWindowExW(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, kClassName, reinterpret_cast<const wchar_t*>(TForm1::kTitle),
+    CreateWindowExW(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, kClassName, Wide(TForm1::kTitle),
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 480, 320, nullptr, nullptr,
                     Instance(), this);
     if (!hwnd_) return false;
@@ -247,7 +247,7 @@ LRESULT TMainWindow::OnShowWarnings() {
     std::vector<TWarning> warnings;
     warnings.swap(warnings_);
     for (const TWarning& warning : warnings) {
-        MessageBoxW(hwnd_, W(warning.text), W(warning.title), MB_OK | MB_ICONWARNING);
+        MessageBoxW(hwnd_, Wide(warning.text), Wide(warning.title), MB_OK | MB_ICONWARNING);
     }
     return 0;
 }

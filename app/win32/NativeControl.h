@@ -3,21 +3,15 @@
 // from a parent to the control that sent them, and UTF-16 text helpers.
 #pragma once
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/WinApi.h"
 
 #include <string>
 
 namespace win32ui {
 
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 text is handed to the wide APIs as it is");
+using platform::Wide;
+using platform::WideBuffer;
 
-inline const wchar_t* W(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 std::u16string WindowText(HWND hwnd);
 // Sets the text only when it differs, so that an edit box does not report
 // the form's own change back as typing.

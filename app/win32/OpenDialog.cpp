@@ -20,12 +20,12 @@ bool ExecuteOpenDialog(HWND owner, controls::TOpenDialog& dialog) {
     OPENFILENAMEW settings{};
     settings.lStructSize = sizeof settings;
     settings.hwndOwner = owner;
-    settings.lpstrFilter = W(filter);
+    settings.lpstrFilter = Wide(filter);
     settings.nFilterIndex = 1;
-    settings.lpstrFile = reinterpret_cast<wchar_t*>(file.data());
+    settings.lpstrFile = WideBuffer(file);
     settings.nMaxFile = static_cast<DWORD>(kMaxPath);
-    settings.lpstrInitialDir = dialog.InitialDir.empty() ? nullptr : W(dialog.InitialDir);
-    settings.lpstrDefExt = dialog.DefaultExt.empty() ? nullptr : W(dialog.DefaultExt);
+    settings.lpstrInitialDir = dialog.InitialDir.empty() ? nullptr : Wide(dialog.InitialDir);
+    settings.lpstrDefExt = dialog.DefaultExt.empty() ? nullptr : Wide(dialog.DefaultExt);
     settings.Flags = OFN_EXPLORER;
     if (dialog.HideReadOnly) settings.Flags |= OFN_HIDEREADONLY;
     if (dialog.PathMustExist) settings.Flags |= OFN_PATHMUSTEXIST;

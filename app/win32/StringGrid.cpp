@@ -29,7 +29,7 @@ void Fill(HDC dc, const RECT& rect, int sysColour) { FillRect(dc, &rect, GetSysC
 void Text(HDC dc, const std::u16string& text, RECT rect, COLORREF colour) {
     rect.left += kTextMargin;
     SetTextColor(dc, colour);
-    DrawTextW(dc, W(text), static_cast<int>(text.size()), &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+    DrawTextW(dc, Wide(text), static_cast<int>(text.size()), &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ void TStringGridWindow::InvalidateRow(int row) const {
 void TStringGridWindow::StateChanged() {
     if (editing_ && WindowText(editor_) != control_.Cell(kEditColumn, row_)) {
         showingCell_ = true;
-        SetWindowTextW(editor_, W(control_.Cell(kEditColumn, row_)));
+        SetWindowTextW(editor_, Wide(control_.Cell(kEditColumn, row_)));
         showingCell_ = false;
     }
     UpdateScrollBars();
@@ -233,7 +233,7 @@ void TStringGridWindow::SelectRow(int row) {
     if (editing_) {
         // The editor moves with the current cell and shows its text.
         showingCell_ = true;
-        SetWindowTextW(editor_, W(control_.Cell(kEditColumn, row_)));
+        SetWindowTextW(editor_, Wide(control_.Cell(kEditColumn, row_)));
         showingCell_ = false;
         PlaceEditor();
         SendMessageW(editor_, EM_SETSEL, 0, -1);
@@ -296,7 +296,7 @@ void TStringGridWindow::ShowEditor() {
     const bool opening = !editing_;
     if (opening) {
         showingCell_ = true;
-        SetWindowTextW(editor_, W(control_.Cell(kEditColumn, row_)));
+        SetWindowTextW(editor_, Wide(control_.Cell(kEditColumn, row_)));
         showingCell_ = false;
         editing_ = true;
     }
