@@ -100,9 +100,6 @@ LRESULT TSplitterWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
         case WM_CAPTURECHANGED:
             if (dragging_ && reinterpret_cast<HWND>(lParam) != hwnd) EndDrag(false);
             return 0;
-        case WM_KEYDOWN:
-            if (wParam == VK_ESCAPE) EndDrag(false);
-            return 0;
         default:
             return DefWindowProcW(hwnd, message, wParam, lParam);
     }
