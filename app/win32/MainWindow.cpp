@@ -133,9 +133,9 @@ void TMainWindow::CreateControls() {
     }
 
     panel4_->onWidthChanged = [this] { Layout(); };
-    splitter1_->span = [this] {
+    splitter1_->measurePanel = [this] {
         const RECT page = tabControl1_->DisplayRect();
-        return TSplitterWindow::Span{static_cast<int>(page.left), form_->Panel4.Width()};
+        return TSplitterWindow::TPanelSpan{static_cast<int>(page.left), form_->Panel4.Width()};
     };
     splitter1_->onMoved = [this](int width) { form_->Panel4.SetWidth(width); };
 

@@ -42,8 +42,8 @@ TSplitterWindow::TSplitterWindow(const controls::TSplitter& control, const TCrea
 }
 
 void TSplitterWindow::BeginDrag(int x) {
-    if (!span) return;
-    start_ = span();
+    if (!measurePanel) return;
+    start_ = measurePanel();
     startX_ = x;
     width_ = start_.panelWidth;
     dragging_ = true;
