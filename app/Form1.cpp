@@ -70,7 +70,7 @@ TForm1::TForm1(controls::TFormHost& host, std::u16string exePath) : host_(host),
     StringGrid1.SetColWidth(1, 101);
     StringGrid2.SetColWidth(0, 36);
     StringGrid2.SetColWidth(1, 94);
-    Panel4.LayoutWidth(213);
+    Panel4.SetStartWidth(213);
 
     OpenDialog1.Filter = u"環境設定ファイル(*.jwf)|*.jwf";
     OpenDialog1.DefaultExt = u"jwl";

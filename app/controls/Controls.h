@@ -33,8 +33,9 @@ public:
         width_ = width;
         Changed();
     }
-    // Set by the backend's layout (or by a test) to what the control really got.
-    void LayoutWidth(std::int32_t width) { width_ = width; }
+    // The width the control has before the form sets one (the window as
+    // designed); no view hears of it.
+    void SetStartWidth(std::int32_t width) { width_ = width; }
 
     // A batch of changes (filling a page sets 273 cells): the view hears of
     // them once, when the outermost batch ends, not once per change. Batches
