@@ -181,7 +181,6 @@ public:
         : colCount_(colCount), rowCount_(rowCount), cells_(static_cast<std::size_t>(colCount * rowCount)),
           colWidths_(static_cast<std::size_t>(colCount), 64) {}
 
-    std::int32_t ColCount() const { return colCount_; }
     std::int32_t RowCount() const { return rowCount_; }
     const std::u16string& Cell(std::int32_t col, std::int32_t row) const { return cells_[Index(col, row)]; }
     void SetCell(std::int32_t col, std::int32_t row, const std::u16string& text) {

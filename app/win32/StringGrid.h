@@ -17,8 +17,6 @@ public:
 
     // Width of the area inside the border and the scroll bars.
     int ClientWidth() const;
-    // The in-place editor, while it is shown (for the focus order).
-    HWND Editor() const { return editor_; }
 
     void StateChanged() override;
     LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
