@@ -8,6 +8,7 @@
 #include "app/Form1.h"
 #include "app/controls/headless/HeadlessHost.h"
 #include "platform/Platform.h"
+#include "tests/app/FormInFolder.h"
 #include "tests/common/TestSupport.h"
 
 using testing_support::ReadBytes;
@@ -24,17 +25,7 @@ public:
     ~ScopedCodePage() { platform::SetAnsiCodePage(0); }
 };
 
-// A form whose executable lies in a fresh folder, as the host starts it.
-struct FormFixture {
-    TempDir dir;
-    controls::THeadlessHost host;
-    TForm1 form{host, dir.File("t506.exe")};
-
-    FormFixture() {
-        host.onClose = [this] { form.FormClose(); };
-    }
-    std::filesystem::path Exchange() const { return dir.path() / "JWC_TEMP.TXT"; }
-    std::filesystem::path Preset() const { return dir.path() / "t506.dat"; }
+struct FormFixture : form_testing::FormInFolder {
     void SelectTab(int index) { form.TabControl1.UserSelect(index); }
 };
 
