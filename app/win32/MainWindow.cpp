@@ -37,22 +37,10 @@ HFONT MakeFont(const wchar_t* face, BYTE charset, BYTE pitchAndFamily) {
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitchAndFamily, face);
 }
 
-bool RegisterClassOnce(HBRUSH background) {
-    static const bool registered = [background] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &BoundWindowProc<TMainWindow>;
-        wc.hInstance = Instance();
-        wc.hIcon = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_T506), IMAGE_ICON,
-                                                 GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-        wc.hIconSm = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_T506), IMAGE_ICON,
-                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        wc.hbrBackground = background;
-        wc.lpszClassName = kClassName;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    return registered;
+// The program's icon at the size the system metrics name.
+HICON ProgramIcon(int widthMetric, int heightMetric) {
+    return static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_T506), IMAGE_ICON,
+                                         GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric), 0));
 }
 
 RECT Rect(int left, int top, int right, int bottom) {
@@ -72,7 +60,12 @@ TMainWindow::~TMainWindow() {
 }
 
 bool TMainWindow::Create(int showCommand) {
-    if (!RegisterClassOnce(paleGreen_.get())) return false;
+    if (!RegisterBoundClass<TMainWindow>({.name = kClassName,
+                                          .background = paleGreen_.get(),
+                                          .icon = ProgramIcon(SM_CXICON, SM_CYICON),
+                                          .smallIcon = ProgramIcon(SM_CXSMICON, SM_CYSMICON)})) {
+        return false;
+    }
     // The main window owns the task-bar button.
     CreateWindowExW(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, kClassName, Wide(TForm1::kTitle),
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 480, 320, nullptr, nullptr,

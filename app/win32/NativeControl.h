@@ -85,4 +85,34 @@ bool ForwardToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resul
 
 HINSTANCE Instance();
 
+// What sets one of our own window classes apart.
+struct TClassArgs {
+    const wchar_t* name = nullptr;
+    LPCWSTR cursor = nullptr;  // a system cursor; none: the arrow
+    UINT style = 0;
+    HBRUSH background = nullptr;
+    HICON icon = nullptr, smallIcon = nullptr;
+};
+
+// Registers a window class of our own the first time it is asked for: its
+// windows are bound to objects of T (BoundWindowProc). True when the class
+// is there.
+template <class T>
+bool RegisterBoundClass(const TClassArgs& args) {
+    static const bool registered = [&args] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = args.style;
+        wc.lpfnWndProc = &BoundWindowProc<T>;
+        wc.hInstance = Instance();
+        wc.hIcon = args.icon;
+        wc.hIconSm = args.smallIcon;
+        wc.hCursor = LoadCursorW(nullptr, args.cursor ? args.cursor : reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        wc.hbrBackground = args.background;
+        wc.lpszClassName = args.name;
+        return RegisterClassExW(&wc) != 0;
+    }();
+    return registered;
+}
+
 }  // namespace win32ui

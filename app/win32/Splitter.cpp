@@ -7,20 +7,6 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"T506Splitter";
 
-void RegisterClassOnce() {
-    static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &BoundWindowProc<TSplitterWindow>;
-        wc.hInstance = Instance();
-        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEWE));
-        wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        wc.lpszClassName = kClassName;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
-}
-
 // The hatched brush of the drag line: every other pixel.
 HBRUSH HatchBrush() {
     static const HBRUSH brush = [] {
@@ -36,7 +22,9 @@ HBRUSH HatchBrush() {
 }  // namespace
 
 TSplitterWindow::TSplitterWindow(const controls::TSplitter& control, const TCreateArgs& args) : control_(control) {
-    RegisterClassOnce();
+    RegisterBoundClass<TSplitterWindow>({.name = kClassName,
+                                         .cursor = reinterpret_cast<LPCWSTR>(IDC_SIZEWE),
+                                         .background = GetSysColorBrush(COLOR_BTNFACE)});
     CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, args.parent,
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), Instance(), this);
 }

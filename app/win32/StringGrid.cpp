@@ -9,20 +9,6 @@ namespace {
 constexpr wchar_t kClassName[] = L"T506StringGrid";
 constexpr int kTextMargin = 2;
 
-void RegisterClassOnce() {
-    static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = &BoundWindowProc<TStringGridWindow>;
-        wc.hInstance = Instance();
-        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        wc.lpszClassName = kClassName;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
-}
-
 void Fill(HDC dc, const RECT& rect, int sysColour) { FillRect(dc, &rect, GetSysColorBrush(sysColour)); }
 
 void Text(HDC dc, const std::u16string& text, RECT rect, COLORREF colour) {
@@ -35,7 +21,7 @@ void Text(HDC dc, const std::u16string& text, RECT rect, COLORREF colour) {
 
 TStringGridWindow::TStringGridWindow(controls::TStringGrid& control, const TCreateArgs& args)
     : control_(control), font_(args.font) {
-    RegisterClassOnce();
+    RegisterBoundClass<TStringGridWindow>({.name = kClassName, .style = CS_DBLCLKS});
     // Rows as high as the font needs, with room around the text.
     if (HDC dc = GetDC(nullptr)) {
         HGDIOBJ old = SelectObject(dc, font_);
