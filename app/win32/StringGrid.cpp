@@ -130,11 +130,7 @@ void TStringGridWindow::ScrollToRow(int topRow) {
     topRow = std::clamp(topRow, 0, std::max(0, control_.RowCount() - VisibleRows()));
     if (topRow == topRow_) return;
     topRow_ = topRow;
-    vertical_.pos = topRow_;
-    SetScrollPos(hwnd_, SB_VERT, topRow_, TRUE);
-    editor_.FollowCell();
-    InvalidateRect(hwnd_, nullptr, FALSE);
-    UpdateWindow(hwnd_);  // the view follows the scroll box while it is dragged
+    ShowScrolled(SB_VERT, vertical_, topRow_);
 }
 
 void TStringGridWindow::ScrollToPixel(int left) {
@@ -143,11 +139,27 @@ void TStringGridWindow::ScrollToPixel(int left) {
     left = std::clamp(left, 0, std::max(0, TotalWidth() - static_cast<int>(client.right - client.left)));
     if (left == leftPixel_) return;
     leftPixel_ = left;
-    horizontal_.pos = leftPixel_;
-    SetScrollPos(hwnd_, SB_HORZ, leftPixel_, TRUE);
+    ShowScrolled(SB_HORZ, horizontal_, leftPixel_);
+}
+
+// The view has scrolled to `pos` of a scroll bar: the bar shows it, the cell
+// editor follows its cell, and the view is painted at once (it follows the
+// scroll box while it is dragged).
+void TStringGridWindow::ShowScrolled(int bar, TScrollState& shown, int pos) {
+    shown.pos = pos;
+    SetScrollPos(hwnd_, bar, pos, TRUE);
     editor_.FollowCell();
     InvalidateRect(hwnd_, nullptr, FALSE);
     UpdateWindow(hwnd_);
+}
+
+// Where the user holds a scroll bar's box.
+int TStringGridWindow::TrackPosition(int bar) const {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_TRACKPOS;
+    GetScrollInfo(hwnd_, bar, &info);
+    return info.nTrackPos;
 }
 
 void TStringGridWindow::OnVScroll(WORD request) {
@@ -160,14 +172,7 @@ void TStringGridWindow::OnVScroll(WORD request) {
         case SB_TOP: ScrollToRow(0); break;
         case SB_BOTTOM: ScrollToRow(control_.RowCount()); break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            SCROLLINFO info{};
-            info.cbSize = sizeof info;
-            info.fMask = SIF_TRACKPOS;
-            GetScrollInfo(hwnd_, SB_VERT, &info);
-            ScrollToRow(info.nTrackPos);
-            break;
-        }
+        case SB_THUMBPOSITION: ScrollToRow(TrackPosition(SB_VERT)); break;
         default: break;
     }
 }
@@ -184,14 +189,7 @@ void TStringGridWindow::OnHScroll(WORD request) {
         case SB_LEFT: ScrollToPixel(0); break;
         case SB_RIGHT: ScrollToPixel(TotalWidth()); break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            SCROLLINFO info{};
-            info.cbSize = sizeof info;
-            info.fMask = SIF_TRACKPOS;
-            GetScrollInfo(hwnd_, SB_HORZ, &info);
-            ScrollToPixel(info.nTrackPos);
-            break;
-        }
+        case SB_THUMBPOSITION: ScrollToPixel(TrackPosition(SB_HORZ)); break;
         default: break;
     }
 }

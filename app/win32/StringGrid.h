@@ -60,6 +60,8 @@ private:
         int max = -1, page = -1, pos = -1;
         bool operator==(const TScrollState&) const = default;
     };
+    void ShowScrolled(int bar, TScrollState& shown, int pos);
+    int TrackPosition(int bar) const;
     void UpdateScrollBars();
     void SetScrollBar(int bar, TScrollState& shown, const TScrollState& wanted);
     void InvalidateRow(int row) const;
