@@ -76,33 +76,30 @@ private:
     std::vector<TControl*> controls_;
 };
 
-class TLabel : public TControl {
+// A control that shows a text the form sets.
+class TTextControl : public TControl {
 public:
     const std::u16string& Text() const { return text_; }
     void SetText(const std::u16string& text) {
         text_ = text;
         Changed();
     }
-    void Repaint() {
-        if (view_) view_->RepaintNow();
-    }
 
-private:
+protected:
     std::u16string text_;
 };
 
-class TEdit : public TControl {
+class TLabel : public TTextControl {
 public:
-    const std::u16string& Text() const { return text_; }
-    void SetText(const std::u16string& text) {
-        text_ = text;
-        Changed();
+    void Repaint() {
+        if (view_) view_->RepaintNow();
     }
+};
+
+class TEdit : public TTextControl {
+public:
     // The user's typing, as it happens (from the view; no echo back).
     void UserEdited(const std::u16string& text) { text_ = text; }
-
-private:
-    std::u16string text_;
 };
 
 class TButton : public TControl {
