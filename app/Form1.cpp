@@ -176,6 +176,10 @@ void TForm1::ShowPage(std::int32_t n) {
 void TForm1::ClearVisiblePage() {
     const controls::TUpdateBatch batch{&StringGrid1, &StringGrid2};
     Edit1.SetText(u"");
+    ClearVisibleNames();
+}
+
+void TForm1::ClearVisibleNames() {
     for (std::int32_t r = 0; r < 16; ++r) StringGrid1.SetCell(1, r, u"");
     for (std::int32_t r = 0; r < 256; ++r) StringGrid2.SetCell(1, r, u"");
 }
