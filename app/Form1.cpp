@@ -65,7 +65,9 @@ TForm1::TForm1(controls::TFormHost& host, std::u16string exePath) : host_(host),
     Label2.SetText(u"レイヤグループ名");
     Label3.SetText(u"レイヤ名");
     // The tabs ① to ⑳: the circled numbers follow each other.
-    for (char16_t c = 0; c < kPageCount; ++c) TabControl1.Tabs.push_back(std::u16string(1, static_cast<char16_t>(u'①' + c)));
+    for (char16_t c = 0; c < kPageCount; ++c) {
+        TabControl1.Tabs.push_back(std::u16string(1, static_cast<char16_t>(u'①' + c)));
+    }
     StringGrid1.SetColWidth(0, 24);
     StringGrid1.SetColWidth(1, 101);
     StringGrid2.SetColWidth(0, 36);

@@ -13,13 +13,13 @@ TEditWindow::TEditWindow(controls::TEdit& control, const TCreateArgs& args) : co
 TEditWindow::~TEditWindow() { control_.AttachView(nullptr); }
 
 void TEditWindow::StateChanged() {
-    showing_ = true;
+    showingFormText_ = true;
     SetWindowTextIfChanged(hwnd_, control_.Text());
-    showing_ = false;
+    showingFormText_ = false;
 }
 
 LRESULT TEditWindow::OnCommand(WORD code) {
-    if (code == EN_CHANGE && !showing_) control_.UserEdited(WindowText(hwnd_));
+    if (code == EN_CHANGE && !showingFormText_) control_.UserEdited(WindowText(hwnd_));
     return 0;
 }
 

@@ -33,7 +33,7 @@ void TSplitterWindow::BeginDrag(int x) {
     if (!measurePanel) return;
     start_ = measurePanel();
     startX_ = x;
-    width_ = start_.panelWidth;
+    panelWidth_ = start_.panelWidth;
     dragging_ = true;
     SetCapture(hwnd_);
     InvertLine();
@@ -42,9 +42,9 @@ void TSplitterWindow::BeginDrag(int x) {
 void TSplitterWindow::Drag(int x) {
     if (!dragging_) return;
     const int width = control_.PanelWidthFor(start_.panelWidth + (x - startX_));
-    if (width == width_) return;
+    if (width == panelWidth_) return;
     InvertLine();
-    width_ = width;
+    panelWidth_ = width;
     InvertLine();
 }
 
@@ -53,7 +53,7 @@ void TSplitterWindow::EndDrag(bool apply) {
     InvertLine();
     dragging_ = false;
     if (GetCapture() == hwnd_) ReleaseCapture();
-    if (apply && width_ != start_.panelWidth && onMoved) onMoved(width_);
+    if (apply && panelWidth_ != start_.panelWidth && onMoved) onMoved(panelWidth_);
 }
 
 void TSplitterWindow::InvertLine() const {
@@ -65,7 +65,7 @@ void TSplitterWindow::InvertLine() const {
     HDC dc = GetDCEx(parent, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS | DCX_LOCKWINDOWUPDATE);
     if (!dc) return;
     HGDIOBJ old = SelectObject(dc, HatchBrush());
-    PatBlt(dc, start_.panelLeft + width_, bar.top, kWidth, bar.bottom - bar.top, PATINVERT);
+    PatBlt(dc, start_.panelLeft + panelWidth_, bar.top, kWidth, bar.bottom - bar.top, PATINVERT);
     SelectObject(dc, old);
     ReleaseDC(parent, dc);
 }

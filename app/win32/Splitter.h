@@ -41,7 +41,7 @@ private:
     bool dragging_ = false;
     TPanelSpan start_;
     int startX_ = 0;  // cursor, parent coordinates
-    int width_ = 0;   // the width the drag gives now
+    int panelWidth_ = 0;  // the panel width the drag gives now
 };
 
 }  // namespace win32ui

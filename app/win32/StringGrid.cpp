@@ -11,7 +11,7 @@ constexpr int kTextMargin = 2;
 
 void Fill(HDC dc, const RECT& rect, int sysColour) { FillRect(dc, &rect, GetSysColorBrush(sysColour)); }
 
-void Text(HDC dc, const std::u16string& text, RECT rect, COLORREF colour) {
+void DrawCellText(HDC dc, const std::u16string& text, RECT rect, COLORREF colour) {
     rect.left += kTextMargin;
     SetTextColor(dc, colour);
     DrawTextW(dc, Wide(text), static_cast<int>(text.size()), &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
@@ -268,14 +268,15 @@ void TStringGridWindow::Paint(HDC dc, const RECT& client) const {
         // Column 1, scrolled sideways; the fixed column is painted over it.
         const bool current = row == row_ && focused && !editor_.IsOpen();
         Fill(dc, cell, current ? COLOR_HIGHLIGHT : COLOR_WINDOW);
-        Text(dc, control_.Cell(kEditColumn, row), cell, GetSysColor(current ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        DrawCellText(dc, control_.Cell(kEditColumn, row), cell,
+                     GetSysColor(current ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         Fill(dc, RECT{cell.right, cell.top, cell.right + kLine, cell.bottom + kLine}, COLOR_BTNFACE);
         Fill(dc, RECT{cell.left, cell.bottom, cell.right, cell.bottom + kLine}, COLOR_BTNFACE);
 
         RECT header = CellRect(0, row);
         Fill(dc, header, COLOR_BTNFACE);
         DrawEdge(dc, &header, BDR_RAISEDINNER, BF_RECT);
-        Text(dc, control_.Cell(0, row), header, GetSysColor(COLOR_BTNTEXT));
+        DrawCellText(dc, control_.Cell(0, row), header, GetSysColor(COLOR_BTNTEXT));
         Fill(dc, RECT{fixed, header.top, fixed + kLine, header.bottom + kLine}, COLOR_BTNSHADOW);
         Fill(dc, RECT{0, header.bottom, fixed, header.bottom + kLine}, COLOR_BTNSHADOW);
     }
