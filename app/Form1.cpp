@@ -54,24 +54,27 @@ controls::TBounds InSight(controls::TBounds bounds, const std::vector<controls::
 
 }  // namespace
 
-const char16_t* const TForm1::kTitle = u"t506\uFF0D\u30EC\u30A4\u30E4\u540D\u8A2D\u5B9A";
+const char16_t* const TForm1::kTitle = u"t506－レイヤ名設定";
 
 TForm1::TForm1(controls::TFormHost& host, std::u16string exePath) : host_(host), exePath_(std::move(exePath)) {
-    Button1.Caption = u"\uFF2F\uFF2B (&Y)";
-    Button2.Caption = u"\u30AD\u30E3\u30F3\u30BB\u30EB (&N)";
-    Button3.Caption = u"\u5185\u5BB9\u30AF\u30EA\u30A2";
-    Button4.Caption = u"JWF\u30D5\u30A1\u30A4\u30EB\u3088\u308A\u53D6\u5F97(&J)";
-    Label1.SetText(u"\u30B3\u30E1\u30F3\u30C8");
-    Label2.SetText(u"\u30EC\u30A4\u30E4\u30B0\u30EB\u30FC\u30D7\u540D");
-    Label3.SetText(u"\u30EC\u30A4\u30E4\u540D");
-    for (char16_t c = 0; c < kPageCount; ++c) TabControl1.Tabs.push_back(std::u16string(1, static_cast<char16_t>(u'\u2460' + c)));
+    Button1.Caption = u"ＯＫ (&Y)";
+    Button2.Caption = u"キャンセル (&N)";
+    Button3.Caption = u"内容クリア";
+    Button4.Caption = u"JWFファイルより取得(&J)";
+    Label1.SetText(u"コメント");
+    Label2.SetText(u"レイヤグループ名");
+    Label3.SetText(u"レイヤ名");
+    // The tabs ① to ⑳: the circled numbers follow each other.
+    for (char16_t c = 0; c < kPageCount; ++c) {
+        TabControl1.Tabs.push_back(std::u16string(1, static_cast<char16_t>(u'①' + c)));
+    }
     StringGrid1.SetColWidth(0, 24);
     StringGrid1.SetColWidth(1, 101);
     StringGrid2.SetColWidth(0, 36);
     StringGrid2.SetColWidth(1, 94);
-    Panel4.LayoutWidth(213);
+    Panel4.SetStartWidth(213);
 
-    OpenDialog1.Filter = u"\u74B0\u5883\u8A2D\u5B9A\u30D5\u30A1\u30A4\u30EB(*.jwf)|*.jwf";
+    OpenDialog1.Filter = u"環境設定ファイル(*.jwf)|*.jwf";
     OpenDialog1.DefaultExt = u"jwl";
     OpenDialog1.HideReadOnly = true;
     OpenDialog1.PathMustExist = true;
@@ -117,20 +120,14 @@ void TForm1::FormShow() {
 // Told once, at start: the stored pages are not lost, but this run's pages
 // will not be kept.
 void TForm1::WarnDatFileUnreadable() {
-    // "保存されているページ（NAME）を読み込めませんでした。"
-    // "今回はページを空の状態で開きます。［ＯＫ］を押しても今回の内容は保存されず、NAME はそのまま残ります。"
-    // "（理由: REASON）"
     const std::u16string name = NameOfPath(DatFile);
-    std::u16string text = u"\u4FDD\u5B58\u3055\u308C\u3066\u3044\u308B\u30DA\u30FC\u30B8\uFF08" + name +
-                          u"\uFF09\u3092\u8AAD\u307F\u8FBC\u3081\u307E\u305B\u3093\u3067\u3057\u305F\u3002\r\n"
-                          u"\u4ECA\u56DE\u306F\u30DA\u30FC\u30B8\u3092\u7A7A\u306E\u72B6\u614B\u3067\u958B\u304D"
-                          u"\u307E\u3059\u3002\uFF3B\uFF2F\uFF2B\uFF3D\u3092\u62BC\u3057\u3066\u3082\u4ECA\u56DE"
-                          u"\u306E\u5185\u5BB9\u306F\u4FDD\u5B58\u3055\u308C\u305A\u3001" + name +
-                          u" \u306F\u305D\u306E\u307E\u307E\u6B8B\u308A\u307E\u3059\u3002";
+    std::u16string text = u"保存されているページ（" + name + u"）を読み込めませんでした。\r\n"
+                          u"今回はページを空の状態で開きます。［ＯＫ］を押しても今回の内容は保存されず、" +
+                          name + u" はそのまま残ります。";
     std::u16string reason = DatFileReadError;
-    while (!reason.empty() && reason.back() == u'\u3002') reason.pop_back();  // the sentence's "。" inside the brackets
-    if (!reason.empty()) text += u"\r\n\uFF08\u7406\u7531: " + reason + u"\uFF09";
-    host_.ShowWarning(u"\u8B66\u544A", text);  // "警告"
+    while (!reason.empty() && reason.back() == u'。') reason.pop_back();  // the sentence's "。" inside the brackets
+    if (!reason.empty()) text += u"\r\n（理由: " + reason + u"）";
+    host_.ShowWarning(u"警告", text);
 }
 
 void TForm1::FormClose() {
@@ -181,19 +178,21 @@ void TForm1::ShowPage(std::int32_t n) {
 void TForm1::ClearVisiblePage() {
     const controls::TUpdateBatch batch{&StringGrid1, &StringGrid2};
     Edit1.SetText(u"");
+    ClearVisibleNames();
+}
+
+void TForm1::ClearVisibleNames() {
     for (std::int32_t r = 0; r < 16; ++r) StringGrid1.SetCell(1, r, u"");
     for (std::int32_t r = 0; r < 256; ++r) StringGrid2.SetCell(1, r, u"");
 }
 
 void TForm1::Button3Click() {
     const std::u16string text =
-        u"\u3053\u306E\u8A2D\u5B9A\u753B\u9762\u306E\u30EC\u30A4\u30E4\u8A2D\u5B9A\u3092\u30AF\u30EA\u30A2\u3057"
-        u"\u307E\u3059\u3002\u3088\u308D\u3057\u3044\u3067\u3059\u304B\uFF1F\r\n"
-        u"\uFF08\u203B\u753B\u9762\u5207\u66FF\uFF0F[OK]\u3092\u305B\u305A[\u30AD\u30E3\u30F3\u30BB\u30EB]\u3092"
-        u"\u3057\u305F\u5834\u5408\u306F\u4FDD\u5B58\u3055\u308C\u307E\u305B\u3093\uFF09";
+        u"この設定画面のレイヤ設定をクリアします。よろしいですか？\r\n"
+        u"（※画面切替／[OK]をせず[キャンセル]をした場合は保存されません）";
     // Only an explicit Yes empties the page: a box closed without an answer
     // keeps the user's names.
-    if (host_.ConfirmYesNo(u"\u78BA\u8A8D", text) != controls::TAnswer::Yes) return;
+    if (host_.ConfirmYesNo(u"確認", text) != controls::TAnswer::Yes) return;
     ClearVisiblePage();
 }
 
@@ -210,7 +209,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::RunGaibuProc() {
-    LabelM.SetText(u"\u51E6\u7406\u4E2D\u3067\u3059");
+    LabelM.SetText(u"処理中です");
     LabelM.Repaint();
     const TLayerTable& page = LayTbl[static_cast<std::size_t>(LayN)];
     for (std::int32_t g = 0; g < 16; ++g) {
@@ -223,7 +222,7 @@ void TForm1::RunGaibuProc() {
     }
     JG->S_LGrp(JG->CurLGrp);
     JG->S_Lay(JG->CurLay);
-    LabelM.SetText(u"\u30D5\u30A1\u30A4\u30EB\u751F\u6210\u4E2D\u3067\u3059");
+    LabelM.SetText(u"ファイル生成中です");
     LabelM.Repaint();
     JG->SaveTempFile(ExeDir + kExchangeFileName);
 }

@@ -84,6 +84,8 @@ private:
     void FitNameColumns();
     void WarnDatFileUnreadable();
     void ClearVisiblePage();
+    // Empties the name columns of both grids (the row headers stay).
+    void ClearVisibleNames();
 
     controls::TFormHost& host_;
     std::u16string exePath_;

@@ -33,8 +33,9 @@ public:
         width_ = width;
         Changed();
     }
-    // Set by the backend's layout (or by a test) to what the control really got.
-    void LayoutWidth(std::int32_t width) { width_ = width; }
+    // The width the control has before the form sets one (the window as
+    // designed); no view hears of it.
+    void SetStartWidth(std::int32_t width) { width_ = width; }
 
     // A batch of changes (filling a page sets 273 cells): the view hears of
     // them once, when the outermost batch ends, not once per change. Batches
@@ -75,33 +76,30 @@ private:
     std::vector<TControl*> controls_;
 };
 
-class TLabel : public TControl {
+// A control that shows a text the form sets.
+class TTextControl : public TControl {
 public:
     const std::u16string& Text() const { return text_; }
     void SetText(const std::u16string& text) {
         text_ = text;
         Changed();
     }
-    void Repaint() {
-        if (view_) view_->RepaintNow();
-    }
 
-private:
+protected:
     std::u16string text_;
 };
 
-class TEdit : public TControl {
+class TLabel : public TTextControl {
 public:
-    const std::u16string& Text() const { return text_; }
-    void SetText(const std::u16string& text) {
-        text_ = text;
-        Changed();
+    void Repaint() {
+        if (view_) view_->RepaintNow();
     }
+};
+
+class TEdit : public TTextControl {
+public:
     // The user's typing, as it happens (from the view; no echo back).
     void UserEdited(const std::u16string& text) { text_ = text; }
-
-private:
-    std::u16string text_;
 };
 
 class TButton : public TControl {
@@ -180,7 +178,6 @@ public:
         : colCount_(colCount), rowCount_(rowCount), cells_(static_cast<std::size_t>(colCount * rowCount)),
           colWidths_(static_cast<std::size_t>(colCount), 64) {}
 
-    std::int32_t ColCount() const { return colCount_; }
     std::int32_t RowCount() const { return rowCount_; }
     const std::u16string& Cell(std::int32_t col, std::int32_t row) const { return cells_[Index(col, row)]; }
     void SetCell(std::int32_t col, std::int32_t row, const std::u16string& text) {

@@ -4,7 +4,7 @@ namespace win32ui {
 
 TButtonWindow::TButtonWindow(controls::TButton& control, const TCreateArgs& args, bool isDefault) : control_(control) {
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_NOTIFY | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    Own(CreateWindowExW(0, L"BUTTON", W(control_.Caption), style, 0, 0, 0, 0, args.parent,
+    Own(CreateWindowExW(0, L"BUTTON", Wide(control_.Caption), style, 0, 0, 0, 0, args.parent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), Instance(), nullptr));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(args.font), FALSE);
     control_.AttachView(this);

@@ -17,7 +17,7 @@ SIZE TextSize(HWND hwnd, HFONT font, const std::u16string& text, UINT format) {
     RECT rect{0, 0, 2000, 0};
     HDC dc = GetDC(hwnd);
     HGDIOBJ old = SelectObject(dc, font);
-    DrawTextW(dc, W(text), static_cast<int>(text.size()), &rect, format | DT_CALCRECT | DT_NOPREFIX);
+    DrawTextW(dc, Wide(text), static_cast<int>(text.size()), &rect, format | DT_CALCRECT | DT_NOPREFIX);
     SelectObject(dc, old);
     ReleaseDC(hwnd, dc);
     return SIZE{rect.right - rect.left, rect.bottom - rect.top};
@@ -75,8 +75,8 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
         case WM_INITDIALOG: {
             auto* request = reinterpret_cast<Request*>(lParam);
-            SetWindowTextW(dialog, W(*request->title));
-            SetDlgItemTextW(dialog, IDC_CONFIRM_TEXT, W(*request->text));
+            SetWindowTextW(dialog, Wide(*request->title));
+            SetDlgItemTextW(dialog, IDC_CONFIRM_TEXT, Wide(*request->text));
             for (int id : {IDC_CONFIRM_TEXT, IDYES, IDNO}) {
                 SendDlgItemMessageW(dialog, id, WM_SETFONT, reinterpret_cast<WPARAM>(request->font), FALSE);
             }

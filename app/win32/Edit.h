@@ -17,7 +17,7 @@ public:
 
 private:
     controls::TEdit& control_;
-    bool showing_ = false;  // the form's own change, not typing
+    bool showingFormText_ = false;  // the change is the form's own, not typing
 };
 
 }  // namespace win32ui

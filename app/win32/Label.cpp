@@ -11,7 +11,7 @@ TLabelWindow::TLabelWindow(controls::TLabel& control, const TCreateArgs& args, T
         case TLabelAlign::Centre: style |= SS_CENTER; break;
         case TLabelAlign::LeftMiddle: style |= SS_LEFT | SS_CENTERIMAGE; break;  // one line, vertically centred
     }
-    Own(CreateWindowExW(0, L"STATIC", W(control_.Text()), style, 0, 0, 0, 0, args.parent,
+    Own(CreateWindowExW(0, L"STATIC", Wide(control_.Text()), style, 0, 0, 0, 0, args.parent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), Instance(), nullptr));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(args.font), FALSE);
     control_.AttachView(this);
@@ -24,7 +24,7 @@ int TLabelWindow::TextWidth() const {
     HDC dc = GetDC(hwnd_);
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
     SIZE size{};
-    GetTextExtentPoint32W(dc, W(text), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32W(dc, Wide(text), static_cast<int>(text.size()), &size);
     SelectObject(dc, old);
     ReleaseDC(hwnd_, dc);
     return size.cx;

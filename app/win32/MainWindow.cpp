@@ -37,22 +37,10 @@ HFONT MakeFont(const wchar_t* face, BYTE charset, BYTE pitchAndFamily) {
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitchAndFamily, face);
 }
 
-bool RegisterClassOnce(HBRUSH background) {
-    static const bool registered = [background] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &BoundWindowProc<TMainWindow>;
-        wc.hInstance = Instance();
-        wc.hIcon = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_T506), IMAGE_ICON,
-                                                 GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-        wc.hIconSm = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_T506), IMAGE_ICON,
-                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        wc.hbrBackground = background;
-        wc.lpszClassName = kClassName;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    return registered;
+// The program's icon at the size the system metrics name.
+HICON ProgramIcon(int widthMetric, int heightMetric) {
+    return static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_T506), IMAGE_ICON,
+                                         GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric), 0));
 }
 
 RECT Rect(int left, int top, int right, int bottom) {
@@ -63,7 +51,7 @@ RECT Rect(int left, int top, int right, int bottom) {
 
 TMainWindow::TMainWindow()
     : uiFont_(MakeFont(L"Tahoma", DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS)),
-      gothicFont_(MakeFont(L"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN)),
+      gothicFont_(MakeFont(L"ＭＳ ゴシック", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN)),
       paleGreen_(CreateSolidBrush(kPaleGreen)),
       form_(std::make_unique<TForm1>(*this, platform::ExecutablePath())) {}
 
@@ -72,9 +60,14 @@ TMainWindow::~TMainWindow() {
 }
 
 bool TMainWindow::Create(int showCommand) {
-    if (!RegisterClassOnce(paleGreen_.get())) return false;
+    if (!RegisterBoundClass<TMainWindow>({.name = kClassName,
+                                          .background = paleGreen_.get(),
+                                          .icon = ProgramIcon(SM_CXICON, SM_CYICON),
+                                          .smallIcon = ProgramIcon(SM_CXSMICON, SM_CYSMICON)})) {
+        return false;
+    }
     // The main window owns the task-bar button.
-    CreateWindowExW(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, kClassName, reinterpret_cast<const wchar_t*>(TForm1::kTitle),
+    CreateWindowExW(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, kClassName, Wide(TForm1::kTitle),
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 480, 320, nullptr, nullptr,
                     Instance(), this);
     if (!hwnd_) return false;
@@ -133,9 +126,9 @@ void TMainWindow::CreateControls() {
     }
 
     panel4_->onWidthChanged = [this] { Layout(); };
-    splitter1_->span = [this] {
+    splitter1_->measurePanel = [this] {
         const RECT page = tabControl1_->DisplayRect();
-        return TSplitterWindow::Span{static_cast<int>(page.left), form_->Panel4.Width()};
+        return TSplitterWindow::TPanelSpan{static_cast<int>(page.left), form_->Panel4.Width()};
     };
     splitter1_->onMoved = [this](int width) { form_->Panel4.SetWidth(width); };
 
@@ -247,7 +240,7 @@ LRESULT TMainWindow::OnShowWarnings() {
     std::vector<TWarning> warnings;
     warnings.swap(warnings_);
     for (const TWarning& warning : warnings) {
-        MessageBoxW(hwnd_, W(warning.text), W(warning.title), MB_OK | MB_ICONWARNING);
+        MessageBoxW(hwnd_, Wide(warning.text), Wide(warning.title), MB_OK | MB_ICONWARNING);
     }
     return 0;
 }

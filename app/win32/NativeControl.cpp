@@ -15,13 +15,13 @@ std::u16string WindowText(HWND hwnd) {
     const int length = GetWindowTextLengthW(hwnd);
     if (length <= 0) return {};
     std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
-    const int got = GetWindowTextW(hwnd, reinterpret_cast<wchar_t*>(text.data()), length + 1);
+    const int got = GetWindowTextW(hwnd, WideBuffer(text), length + 1);
     text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     return text;
 }
 
 void SetWindowTextIfChanged(HWND hwnd, const std::u16string& text) {
-    if (WindowText(hwnd) != text) SetWindowTextW(hwnd, W(text));
+    if (WindowText(hwnd) != text) SetWindowTextW(hwnd, Wide(text));
 }
 
 TNativeControl::~TNativeControl() {

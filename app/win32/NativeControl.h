@@ -3,21 +3,15 @@
 // from a parent to the control that sent them, and UTF-16 text helpers.
 #pragma once
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/WinApi.h"
 
 #include <string>
 
 namespace win32ui {
 
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 text is handed to the wide APIs as it is");
+using platform::Wide;
+using platform::WideBuffer;
 
-inline const wchar_t* W(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 std::u16string WindowText(HWND hwnd);
 // Sets the text only when it differs, so that an edit box does not report
 // the form's own change back as typing.
@@ -90,5 +84,35 @@ LRESULT CALLBACK BoundWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 bool ForwardToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 HINSTANCE Instance();
+
+// What sets one of our own window classes apart.
+struct TClassArgs {
+    const wchar_t* name = nullptr;
+    LPCWSTR cursor = nullptr;  // a system cursor; none: the arrow
+    UINT style = 0;
+    HBRUSH background = nullptr;
+    HICON icon = nullptr, smallIcon = nullptr;
+};
+
+// Registers a window class of our own the first time it is asked for: its
+// windows are bound to objects of T (BoundWindowProc). True when the class
+// is there.
+template <class T>
+bool RegisterBoundClass(const TClassArgs& args) {
+    static const bool registered = [&args] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = args.style;
+        wc.lpfnWndProc = &BoundWindowProc<T>;
+        wc.hInstance = Instance();
+        wc.hIcon = args.icon;
+        wc.hIconSm = args.smallIcon;
+        wc.hCursor = LoadCursorW(nullptr, args.cursor ? args.cursor : reinterpret_cast<LPCWSTR>(IDC_ARROW));
+        wc.hbrBackground = args.background;
+        wc.lpszClassName = args.name;
+        return RegisterClassExW(&wc) != 0;
+    }();
+    return registered;
+}
 
 }  // namespace win32ui

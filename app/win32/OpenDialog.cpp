@@ -13,19 +13,20 @@ bool ExecuteOpenDialog(HWND owner, controls::TOpenDialog& dialog) {
     std::replace(filter.begin(), filter.end(), u'|', u'\0');
     filter.append(2, u'\0');
 
-    constexpr std::size_t kMaxPath = 32768;
-    std::u16string file(kMaxPath, u'\0');
-    std::copy_n(dialog.FileName.begin(), std::min(dialog.FileName.size(), kMaxPath - 1), file.begin());
+    // Room for the longest path the wide APIs take (32767 units) and its NUL.
+    constexpr std::size_t kFileBufferUnits = 32768;
+    std::u16string file(kFileBufferUnits, u'\0');
+    std::copy_n(dialog.FileName.begin(), std::min(dialog.FileName.size(), kFileBufferUnits - 1), file.begin());
 
     OPENFILENAMEW settings{};
     settings.lStructSize = sizeof settings;
     settings.hwndOwner = owner;
-    settings.lpstrFilter = W(filter);
+    settings.lpstrFilter = Wide(filter);
     settings.nFilterIndex = 1;
-    settings.lpstrFile = reinterpret_cast<wchar_t*>(file.data());
-    settings.nMaxFile = static_cast<DWORD>(kMaxPath);
-    settings.lpstrInitialDir = dialog.InitialDir.empty() ? nullptr : W(dialog.InitialDir);
-    settings.lpstrDefExt = dialog.DefaultExt.empty() ? nullptr : W(dialog.DefaultExt);
+    settings.lpstrFile = WideBuffer(file);
+    settings.nMaxFile = static_cast<DWORD>(kFileBufferUnits);
+    settings.lpstrInitialDir = dialog.InitialDir.empty() ? nullptr : Wide(dialog.InitialDir);
+    settings.lpstrDefExt = dialog.DefaultExt.empty() ? nullptr : Wide(dialog.DefaultExt);
     settings.Flags = OFN_EXPLORER;
     if (dialog.HideReadOnly) settings.Flags |= OFN_HIDEREADONLY;
     if (dialog.PathMustExist) settings.Flags |= OFN_PATHMUSTEXIST;

@@ -5,19 +5,6 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"T506Panel";
 
-void RegisterClassOnce() {
-    static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &BoundWindowProc<TPanelWindow>;
-        wc.hInstance = Instance();
-        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        wc.lpszClassName = kClassName;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
-}
-
 }  // namespace
 
 TPanelWindow::TPanelWindow(controls::TPanel& control, const TCreateArgs& args, std::optional<COLORREF> colour)
@@ -30,7 +17,7 @@ TPanelWindow::TPanelWindow(controls::TPanel& control, const TCreateArgs& args, s
         colour_ = GetSysColor(COLOR_BTNFACE);
         brush_ = GetSysColorBrush(COLOR_BTNFACE);
     }
-    RegisterClassOnce();
+    RegisterBoundClass<TPanelWindow>({.name = kClassName});
     CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
                     0, 0, args.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), Instance(), this);
     control_.AttachView(this);

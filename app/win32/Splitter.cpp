@@ -7,20 +7,6 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"T506Splitter";
 
-void RegisterClassOnce() {
-    static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &BoundWindowProc<TSplitterWindow>;
-        wc.hInstance = Instance();
-        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_SIZEWE));
-        wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        wc.lpszClassName = kClassName;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
-}
-
 // The hatched brush of the drag line: every other pixel.
 HBRUSH HatchBrush() {
     static const HBRUSH brush = [] {
@@ -36,16 +22,18 @@ HBRUSH HatchBrush() {
 }  // namespace
 
 TSplitterWindow::TSplitterWindow(const controls::TSplitter& control, const TCreateArgs& args) : control_(control) {
-    RegisterClassOnce();
+    RegisterBoundClass<TSplitterWindow>({.name = kClassName,
+                                         .cursor = reinterpret_cast<LPCWSTR>(IDC_SIZEWE),
+                                         .background = GetSysColorBrush(COLOR_BTNFACE)});
     CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, args.parent,
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), Instance(), this);
 }
 
 void TSplitterWindow::BeginDrag(int x) {
-    if (!span) return;
-    start_ = span();
+    if (!measurePanel) return;
+    start_ = measurePanel();
     startX_ = x;
-    width_ = start_.panelWidth;
+    panelWidth_ = start_.panelWidth;
     dragging_ = true;
     SetCapture(hwnd_);
     InvertLine();
@@ -54,9 +42,9 @@ void TSplitterWindow::BeginDrag(int x) {
 void TSplitterWindow::Drag(int x) {
     if (!dragging_) return;
     const int width = control_.PanelWidthFor(start_.panelWidth + (x - startX_));
-    if (width == width_) return;
+    if (width == panelWidth_) return;
     InvertLine();
-    width_ = width;
+    panelWidth_ = width;
     InvertLine();
 }
 
@@ -65,7 +53,7 @@ void TSplitterWindow::EndDrag(bool apply) {
     InvertLine();
     dragging_ = false;
     if (GetCapture() == hwnd_) ReleaseCapture();
-    if (apply && width_ != start_.panelWidth && onMoved) onMoved(width_);
+    if (apply && panelWidth_ != start_.panelWidth && onMoved) onMoved(panelWidth_);
 }
 
 void TSplitterWindow::InvertLine() const {
@@ -77,7 +65,7 @@ void TSplitterWindow::InvertLine() const {
     HDC dc = GetDCEx(parent, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS | DCX_LOCKWINDOWUPDATE);
     if (!dc) return;
     HGDIOBJ old = SelectObject(dc, HatchBrush());
-    PatBlt(dc, start_.panelLeft + width_, bar.top, kWidth, bar.bottom - bar.top, PATINVERT);
+    PatBlt(dc, start_.panelLeft + panelWidth_, bar.top, kWidth, bar.bottom - bar.top, PATINVERT);
     SelectObject(dc, old);
     ReleaseDC(parent, dc);
 }
@@ -99,9 +87,6 @@ LRESULT TSplitterWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, L
         }
         case WM_CAPTURECHANGED:
             if (dragging_ && reinterpret_cast<HWND>(lParam) != hwnd) EndDrag(false);
-            return 0;
-        case WM_KEYDOWN:
-            if (wParam == VK_ESCAPE) EndDrag(false);
             return 0;
         default:
             return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -18,13 +18,14 @@ public:
 
     TSplitterWindow(const controls::TSplitter& control, const TCreateArgs& args);
 
-    // Asked at the start of a drag: the panel's left edge (in the parent's
-    // coordinates) and current width.
-    struct Span {
+    // Where the panel lies: its left edge (in the parent's coordinates) and
+    // its current width.
+    struct TPanelSpan {
         int panelLeft = 0;
         int panelWidth = 0;
     };
-    std::function<Span()> span;
+    // Asked at the start of a drag.
+    std::function<TPanelSpan()> measurePanel;
     // Run on release with the panel's new width.
     std::function<void(int)> onMoved;
 
@@ -38,9 +39,9 @@ private:
 
     const controls::TSplitter& control_;
     bool dragging_ = false;
-    Span start_;
+    TPanelSpan start_;
     int startX_ = 0;  // cursor, parent coordinates
-    int width_ = 0;   // the width the drag gives now
+    int panelWidth_ = 0;  // the panel width the drag gives now
 };
 
 }  // namespace win32ui

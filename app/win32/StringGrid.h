@@ -1,24 +1,26 @@
 // The string grid: a window class of our own showing a TStringGrid with a
 // fixed header column and editable cells in column 1. Rows scroll vertically
 // (the view follows the scroll box while it is dragged), columns wider than
-// the grid scroll horizontally. The in-place editor writes every change to
-// the cell at once, so a page stored while a cell is being edited has it.
+// the grid scroll horizontally. The in-place editor (CellEditor.h) writes
+// every change to the cell at once, so a page stored while a cell is being
+// edited has it.
 #pragma once
 
+#include <optional>
+
 #include "app/controls/Controls.h"
+#include "app/win32/CellEditor.h"
 #include "app/win32/NativeControl.h"
 
 namespace win32ui {
 
-class TStringGridWindow : public TNativeControl, public controls::TView {
+class TStringGridWindow : public TNativeControl, public controls::TView, private TCellEditorHost {
 public:
     TStringGridWindow(controls::TStringGrid& control, const TCreateArgs& args);
     ~TStringGridWindow() override;
 
     // Width of the area inside the border and the scroll bars.
     int ClientWidth() const;
-    // The in-place editor, while it is shown (for the focus order).
-    HWND Editor() const { return editor_; }
 
     void StateChanged() override;
     LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -27,15 +29,19 @@ private:
     static constexpr int kEditColumn = 1;
     static constexpr int kLine = 1;  // width of a grid line
 
-    static LRESULT CALLBACK EditorProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                       DWORD_PTR data);
+    // TCellEditorHost
+    HWND GridWindow() const override { return hwnd_; }
+    std::u16string CurrentText() const override { return control_.Cell(kEditColumn, row_); }
+    void ScrollCurrentIntoView() override;
+    std::optional<RECT> CurrentCellRect() const override;
+    void CellEdited(const std::u16string& text) override { control_.UserEdited(kEditColumn, row_, text); }
+    bool MoveByKey(WPARAM key) override;  // row movement keys; true when handled
+    void EditorClosed() override { InvalidateRow(row_); }
 
     void Paint(HDC dc, const RECT& clip) const;
     void OnSize();
     void OnVScroll(WORD request);
     void OnHScroll(WORD request);
-    bool MoveByKey(WPARAM key);  // row movement keys; true when handled
-    void OnChar(wchar_t c);
     void OnLButtonDown(int x, int y, bool doubleClick);
     void OnMouseWheel(int delta);
 
@@ -54,26 +60,22 @@ private:
         int max = -1, page = -1, pos = -1;
         bool operator==(const TScrollState&) const = default;
     };
+    void ShowScrolled(int bar, TScrollState& shown, int pos);
+    int TrackPosition(int bar) const;
     void UpdateScrollBars();
     void SetScrollBar(int bar, TScrollState& shown, const TScrollState& wanted);
     void InvalidateRow(int row) const;
 
-    // The cell editor's life cycle (see StringGrid.cpp).
-    void ShowEditor();
-    void HideEditor(bool focusGrid);
-    void PlaceEditor();
-    void EditorChanged();
-
     controls::TStringGrid& control_;
     HFONT font_;
+    TCellEditor editor_{*this, font_};
     int rowHeight_ = 18;
     int row_ = 0;        // the current row (column 1 is the only one edited)
     int topRow_ = 0;     // first row shown
     int leftPixel_ = 0;  // horizontal scroll of the columns right of the fixed one
-    HWND editor_ = nullptr;
-    bool editing_ = false;
-    bool showingCell_ = false;  // the editor is being given the cell's text
-    int sizing_ = 0;            // guards against scroll bars resizing in a loop
+    // How deep UpdateScrollBars runs within itself: setting a bar may resize
+    // the grid, which sets the bars again; a few levels end any such loop.
+    int scrollBarDepth_ = 0;
     TScrollState vertical_, horizontal_;  // as last given to the scroll bars
 };
 

@@ -17,7 +17,7 @@ TTabStripWindow::TTabStripWindow(controls::TTabControl& control, const TCreateAr
         std::u16string text = caption;
         TCITEMW item{};
         item.mask = TCIF_TEXT;
-        item.pszText = reinterpret_cast<wchar_t*>(text.data());
+        item.pszText = WideBuffer(text);
         TabCtrl_InsertItem(hwnd_, index++, &item);
     }
     // Keep the height the font gives; only the width is fixed.

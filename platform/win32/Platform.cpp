@@ -2,13 +2,7 @@
 // ever reaches the system, so folders with Japanese names work in any code
 // page. The ANSI code page is the system's (GetACP) unless a test or the
 // inspector sets another.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/WinApi.h"
 
 #include <climits>
 #include <string>
@@ -17,10 +11,6 @@
 
 namespace platform {
 namespace {
-
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 text is handed to the wide APIs as it is");
-
-const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
 struct Settings {
     int systemCodePage = static_cast<int>(GetACP());
@@ -59,7 +49,7 @@ std::u16string MapCase(const std::u16string& text, DWORD flags) {
     if (needed <= 0) return text;
     std::u16string out(static_cast<std::size_t>(needed), u'\0');
     const int got = LCMapStringW(LOCALE_USER_DEFAULT, flags | LCMAP_LINGUISTIC_CASING, Wide(text), length,
-                                 reinterpret_cast<wchar_t*>(out.data()), needed);
+                                 WideBuffer(out), needed);
     if (got <= 0) return text;
     out.resize(static_cast<std::size_t>(got));
     return out;
@@ -180,7 +170,7 @@ std::optional<std::u16string> DecodeAnsi(std::string_view bytes) {
     const int needed = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
     if (needed <= 0) return std::nullopt;
     std::u16string out(static_cast<std::size_t>(needed), u'\0');
-    const int got = MultiByteToWideChar(codePage, 0, bytes.data(), length, reinterpret_cast<wchar_t*>(out.data()), needed);
+    const int got = MultiByteToWideChar(codePage, 0, bytes.data(), length, WideBuffer(out), needed);
     if (got <= 0) return std::nullopt;
     out.resize(static_cast<std::size_t>(got));
     return out;
@@ -272,7 +262,7 @@ std::u16string ExecutablePath() {
     std::u16string buffer(MAX_PATH, u'\0');
     for (;;) {
         const DWORD size = static_cast<DWORD>(buffer.size());
-        const DWORD got = GetModuleFileNameW(nullptr, reinterpret_cast<wchar_t*>(buffer.data()), size);
+        const DWORD got = GetModuleFileNameW(nullptr, WideBuffer(buffer), size);
         if (got == 0) return {};
         if (got < size) {
             buffer.resize(got);

@@ -8,6 +8,7 @@
 #include "app/Form1.h"
 #include "app/controls/headless/HeadlessHost.h"
 #include "platform/Platform.h"
+#include "tests/app/FormInFolder.h"
 #include "tests/common/TestSupport.h"
 
 using testing_support::ReadBytes;
@@ -24,17 +25,7 @@ public:
     ~ScopedCodePage() { platform::SetAnsiCodePage(0); }
 };
 
-// A form whose executable lies in a fresh folder, as the host starts it.
-struct FormFixture {
-    TempDir dir;
-    controls::THeadlessHost host;
-    TForm1 form{host, dir.File("t506.exe")};
-
-    FormFixture() {
-        host.onClose = [this] { form.FormClose(); };
-    }
-    std::filesystem::path Exchange() const { return dir.path() / "JWC_TEMP.TXT"; }
-    std::filesystem::path Preset() const { return dir.path() / "t506.dat"; }
+struct FormFixture : form_testing::FormInFolder {
     void SelectTab(int index) { form.TabControl1.UserSelect(index); }
 };
 
@@ -156,8 +147,8 @@ TEST(Form, FirstStartShowsDefaultsAndRowHeaders) {
     EXPECT_EQ(f.form.ExeDir, f.dir.File(""));
     EXPECT_EQ(f.form.DatFile, f.dir.File("t506.dat"));
     ASSERT_EQ(f.form.TabControl1.Tabs.size(), 20u);
-    EXPECT_EQ(f.form.TabControl1.Tabs[0], u"\u2460");
-    EXPECT_EQ(f.form.TabControl1.Tabs[19], u"\u2473");
+    EXPECT_EQ(f.form.TabControl1.Tabs[0], u"①");
+    EXPECT_EQ(f.form.TabControl1.Tabs[19], u"⑳");
 }
 
 TEST(Form, EditsSurviveTabSwitchesWithoutTouchingAnyFile) {
@@ -188,12 +179,12 @@ TEST(Form, OkWritesTheSelectedPageAndRecordsIt) {
     f.form.FormShow();
     f.form.StringGrid1.UserEdited(1, 0, u"page one");
     f.SelectTab(4);
-    f.form.StringGrid1.UserEdited(1, 0, u"\u58C1 five");  // 壁 five
-    f.form.StringGrid2.UserEdited(1, 0, u"\u67F1");        // 柱
+    f.form.StringGrid1.UserEdited(1, 0, u"壁 five");
+    f.form.StringGrid2.UserEdited(1, 0, u"柱");
     f.form.Button1.Click();
     EXPECT_TRUE(f.host.closed);
     EXPECT_EQ(f.form.LayN, 5);
-    EXPECT_EQ(f.form.LayTbl[5].lgp[0], u"\u58C1 five");
+    EXPECT_EQ(f.form.LayTbl[5].lgp[0], u"壁 five");
     EXPECT_EQ(f.form.JG, nullptr);
     EXPECT_EQ(ReadBytes(f.Exchange()),
               "\xEF\xBB\xBF" + NamingFile("\xE5\xA3\x81 five", "\xE6\x9F\xB1", "lg0\r\nly0\r\n"));
@@ -203,8 +194,8 @@ TEST(Form, OkWithoutExchangeFileWritesTheAnsiCodePage) {
     ScopedCodePage shiftJis(932);
     FormFixture f;
     f.form.FormShow();
-    f.form.StringGrid1.UserEdited(1, 0, u"\u58C1");
-    f.form.StringGrid2.UserEdited(1, 0, u"\u67F1");
+    f.form.StringGrid1.UserEdited(1, 0, u"壁");
+    f.form.StringGrid2.UserEdited(1, 0, u"柱");
     f.form.Button1.Click();
     EXPECT_EQ(ReadBytes(f.Exchange()), NamingFile("\x95\xC7", "\x92\x8C", "lg0\r\nly0\r\n"));
 }
@@ -256,7 +247,7 @@ TEST(Form, ClearEmptiesTheVisiblePageOnlyWhenAnsweredYes) {
         f.host.confirmAnswers.push_back(c.answer);
         f.form.Button3.Click();
         EXPECT_EQ(f.host.confirmCount, 1);
-        EXPECT_EQ(f.host.lastConfirmTitle, u"\u78BA\u8A8D");
+        EXPECT_EQ(f.host.lastConfirmTitle, u"確認");
         EXPECT_NE(f.host.lastConfirmText.find(u"\r\n"), std::u16string::npos);
         EXPECT_EQ(f.form.Edit1.Text().empty(), c.emptied);
         EXPECT_EQ(f.form.StringGrid1.Cell(1, 3).empty(), c.emptied);

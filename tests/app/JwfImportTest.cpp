@@ -6,24 +6,18 @@
 #include "app/Form1.h"
 #include "app/controls/headless/HeadlessHost.h"
 #include "platform/Platform.h"
+#include "tests/app/FormInFolder.h"
 #include "tests/common/TestSupport.h"
 #include "util/MyFunc.h"
 
-using testing_support::TempDir;
-using testing_support::U16;
+using form_testing::Lines;
 using testing_support::WriteBytes;
 
 namespace {
 
-struct ImportFixture {
-    TempDir dir;
-    controls::THeadlessHost host;
-    TForm1 form{host, dir.File("t506.exe")};
-
-    ImportFixture() {
-        host.onClose = [this] { form.FormClose(); };
-        form.FormShow();
-    }
+// The form shown, ready for an import.
+struct ImportFixture : form_testing::FormInFolder {
+    ImportFixture() { form.FormShow(); }
     // Writes an environment file and imports it through the dialog.
     std::u16string Import(const std::string& name, const std::string& bytes) {
         WriteBytes(dir.path() / name, bytes);
@@ -44,12 +38,6 @@ private:
         return names;
     }
 };
-
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string out;
-    for (const auto& line : lines) out += line + "\r\n";
-    return out;
-}
 
 }  // namespace
 
@@ -112,7 +100,7 @@ TEST(JwfImport, TheDialogStartsBesideTheExecutableThenAtTheFileChosenLast) {
     ASSERT_TRUE(f.host.lastDialog.has_value());
     EXPECT_EQ(f.host.lastDialog->InitialDir, DirOfPath(f.form.ExeDir));
     EXPECT_EQ(f.host.lastDialog->FileName, u"");
-    EXPECT_EQ(f.host.lastDialog->Filter, U16("環境設定ファイル(*.jwf)|*.jwf"));
+    EXPECT_EQ(f.host.lastDialog->Filter, u"環境設定ファイル(*.jwf)|*.jwf");
     EXPECT_EQ(f.host.lastDialog->DefaultExt, u"jwl");
     EXPECT_TRUE(f.host.lastDialog->HideReadOnly && f.host.lastDialog->PathMustExist &&
                 f.host.lastDialog->FileMustExist && f.host.lastDialog->EnableSizing);
@@ -156,13 +144,13 @@ TEST(JwfImport, EncodingsLongLinesAndUnreadableFiles) {
     {
         ImportFixture f;  // Shift-JIS without a mark: 壁 and 柱
         f.Import("sjis.jwf", "LAYNAM_0=\x95\xC7,\x92\x8C\r\n");
-        EXPECT_EQ(f.form.StringGrid1.Cell(1, 0), U16("壁"));
-        EXPECT_EQ(f.form.StringGrid2.Cell(1, 0), U16("柱"));
+        EXPECT_EQ(f.form.StringGrid1.Cell(1, 0), u"壁");
+        EXPECT_EQ(f.form.StringGrid2.Cell(1, 0), u"柱");
     }
     {
         ImportFixture f;  // UTF-16 with its mark, lone LF ends
         f.Import("utf16.jwf", std::string("\xFF\xFEL\0A\0Y\0N\0A\0M\0_\0" "1\0=\0\x01\x58\n\0", 24));
-        EXPECT_EQ(f.form.StringGrid1.Cell(1, 1), u"\u5801");
+        EXPECT_EQ(f.form.StringGrid1.Cell(1, 1), u"堁");  // U+5801: the units 01 58 above
     }
     platform::SetAnsiCodePage(0);
     {

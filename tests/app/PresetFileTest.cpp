@@ -7,41 +7,32 @@
 #include "app/Form1.h"
 #include "app/controls/headless/HeadlessHost.h"
 #include "platform/Platform.h"
+#include "tests/app/FormInFolder.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/WriteLimit.h"
 
+using form_testing::Lines;
 using testing_support::ReadBytes;
-using testing_support::TempDir;
 using testing_support::U16;
 using testing_support::WriteBytes;
 
 namespace {
 
-struct PresetFixture {
-    TempDir dir;
-    controls::THeadlessHost host;
-    TForm1 form{host, dir.File("t506.exe")};
-
+// The preset file named as FormShow names it, for the tests that read and
+// write it without showing the form.
+struct PresetFixture : form_testing::FormInFolder {
     PresetFixture() { form.DatFile = dir.File("t506.dat"); }
-    std::filesystem::path Preset() const { return dir.path() / "t506.dat"; }
 };
 
 // A text for every slot of every page: blanks around, empty ones, Japanese.
 std::u16string SampleText(int page, int slot) {
     switch ((page * 7 + slot) % 5) {
         case 0: return u"";
-        case 1: return u"  " + U16("壁 芯") + u"  ";
-        case 2: return U16("ページ") + testing_support::U16(std::to_string(page)) + u"-" + U16(std::to_string(slot));
+        case 1: return u"  壁 芯  ";
+        case 2: return u"ページ" + U16(std::to_string(page)) + u"-" + U16(std::to_string(slot));
         case 3: return u"\t\"quoted\", comma =";
-        default: return U16("\xF0\x9F\x98\x80 surrogate pair");
+        default: return u"😀 surrogate pair";
     }
-}
-
-// Lines as the preset file holds them, CR LF after each.
-std::string Lines(std::initializer_list<std::string> lines, const char* end = "\r\n") {
-    std::string out;
-    for (const auto& line : lines) out += line + end;
-    return out;
 }
 
 }  // namespace
@@ -53,7 +44,7 @@ TEST(PresetFile, RoundTripsEveryFieldAndEveryPageText) {
     f.form.Fmw = 640;
     f.form.Fmh = 0;
     f.form.P4w = 31;
-    f.form.JFile = U16("C:\\設定\\my jw.jwf");
+    f.form.JFile = u"C:\\設定\\my jw.jwf";
     f.form.LayN = 20;
     for (int p = 1; p <= 20; ++p) {
         f.form.LayTbl[p].Comment = SampleText(p, 0);
@@ -195,7 +186,6 @@ TEST(PresetFile, AReadOnlyPresetFileIsKept) {
 TEST(PresetFile, OkSavesTheGeometryAndPageAndCancelSavesNothing) {
     for (const bool ok : {true, false}) {
         PresetFixture f;
-        f.host.onClose = [&f] { f.form.FormClose(); };
         f.form.FormShow();
         f.host.SetFormBounds({100, 120, 700, 500});
         f.form.Panel4.SetWidth(300);
@@ -227,7 +217,6 @@ TEST(PresetFile, StoredPagesThatCannotBeReadAreNeverReplaced) {
     for (const bool there : {true, false}) {
         SCOPED_TRACE(there ? "there but unreadable" : "missing");
         PresetFixture f;
-        f.host.onClose = [&f] { f.form.FormClose(); };
         std::optional<testing_support::UnreadableFile> unreadable;
         if (there) unreadable.emplace(f.dir.path(), "t506.dat");
         WriteBytes(f.dir.path() / "JWC_TEMP.TXT", "\xEF\xBB\xBFhq\r\n");
@@ -236,10 +225,10 @@ TEST(PresetFile, StoredPagesThatCannotBeReadAreNeverReplaced) {
         EXPECT_EQ(f.form.DatFileUnreadable, there);
         EXPECT_EQ(f.host.warningCount, there ? 1 : 0);
         if (there) {
-            EXPECT_EQ(f.host.lastWarningTitle, U16("警告"));
-            EXPECT_EQ(f.host.lastWarningText.rfind(U16("保存されているページ（t506.dat）を読み込めませんでした。"), 0), 0u);
-            EXPECT_NE(f.host.lastWarningText.find(U16("保存されず")), std::u16string::npos);
-            EXPECT_NE(f.host.lastWarningText.find(U16("（理由: ")), std::u16string::npos);
+            EXPECT_EQ(f.host.lastWarningTitle, u"警告");
+            EXPECT_EQ(f.host.lastWarningText.rfind(u"保存されているページ（t506.dat）を読み込めませんでした。", 0), 0u);
+            EXPECT_NE(f.host.lastWarningText.find(u"保存されず"), std::u16string::npos);
+            EXPECT_NE(f.host.lastWarningText.find(u"（理由: "), std::u16string::npos);
             EXPECT_FALSE(f.form.DatFileReadError.empty());
         }
         EXPECT_EQ(f.form.LayN, 1);

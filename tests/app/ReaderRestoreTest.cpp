@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Form1.h"
-#include "app/controls/headless/HeadlessHost.h"
+#include "tests/app/FormInFolder.h"
 #include "tests/common/TestSupport.h"
 
 namespace {
 
 using testing_support::ReadBytes;
-using testing_support::TempDir;
 using testing_support::WriteBytes;
 
 // The lines written after the last layer-name line.
@@ -50,15 +48,12 @@ TEST(ReaderRestore, OkRestoresTheCurrentLayerGroupAndLayerOfTheFile) {
     };
     for (const RestoreCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        WriteBytes(dir.path() / "JWC_TEMP.TXT", c.exchange);
-        controls::THeadlessHost host;
-        TForm1 form(host, dir.File("t506.exe"));
-        host.onClose = [&form] { form.FormClose(); };
-        form.FormShow();
-        form.Button1Click();
-        ASSERT_TRUE(host.closed);
-        EXPECT_EQ(LinesAfterLastLayerName(ReadBytes(dir.path() / "JWC_TEMP.TXT")), c.restore);
+        form_testing::FormInFolder f;
+        WriteBytes(f.Exchange(), c.exchange);
+        f.form.FormShow();
+        f.form.Button1Click();
+        ASSERT_TRUE(f.host.closed);
+        EXPECT_EQ(LinesAfterLastLayerName(ReadBytes(f.Exchange())), c.restore);
     }
 }
 

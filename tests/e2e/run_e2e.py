@@ -423,6 +423,21 @@ def case_ok_on_page_five(app, folder):
     expect_written(folder, utf8_file(naming_lines({0: "Five"}, {0: "first", 255: "last"})))
 
 
+def case_editor_closes_when_its_cell_scrolls_away(app, folder):
+    """The cell editor follows its cell and closes once the wheel scrolls the
+    cell out of view; the grid keeps the keyboard, so the next key typed
+    opens the editor on that cell again, its text selected and replaced."""
+    app.keys(*TO_GROUP_GRID, "Tab")  # the layer-name grid
+    app.type("first")
+    app.session.xdotool("mousemove", "--window", app.window, "330", "150")  # over the layer-name grid
+    app.session.xdotool("click", "--repeat", "5", "--delay", "100", "5")    # the wheel down: 15 rows
+    time.sleep(0.3)
+    app.type("X")
+    app.keys("Return")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({}, {0: "X"})))
+
+
 def preset_lines(folder):
     return (folder / PRESET).read_bytes().decode("utf-8-sig").split("\r\n")
 
@@ -910,7 +925,8 @@ def case_ime_burst_lands_whole(app, folder):
     cell holding text opens the cell editor, and its result replaces the text."""
     if not app.session.ime_burst:
         raise Skipped("the ime_burst helper was not given (--ime-burst)")
-    comment, group, layer = "一階平面図\U00020BB7", "平面図\U00020BB7", "壁\U00029E3D"
+    # 𠮷 and 𩸽 lie outside the basic plane: two UTF-16 units each.
+    comment, group, layer = "一階平面図𠮷", "平面図𠮷", "壁𩸽"
     app.keys("Tab")                      # Edit1
     ime(app, comment, into="Edit")
     app.keys("Tab", "Tab")               # Button3, the group-name grid
@@ -1119,6 +1135,7 @@ CASES = {
     "alt_f4_writes_nothing": (case_alt_f4_writes_nothing, True),
     "tab_switch_keeps_edits": (case_tab_switch_keeps_edits, True),
     "ok_on_page_five": (case_ok_on_page_five, True),
+    "editor_closes_when_its_cell_scrolls_away": (case_editor_closes_when_its_cell_scrolls_away, True),
     "preset_keeps_geometry_and_page": (case_preset_keeps_geometry_and_page, True),
     "splitter_snaps_closed": (case_splitter_snaps_closed, True),
     "clear_answered_no_keeps_page": (case_clear_answered_no_keeps_page, True),

@@ -1,0 +1,162 @@
+#include "app/win32/CellEditor.h"
+
+#include <algorithm>
+#include <commctrl.h>
+
+namespace win32ui {
+namespace {
+
+constexpr UINT_PTR kSubclassId = 1;
+
+}  // namespace
+
+TCellEditor::~TCellEditor() {
+    // The edit box ends with its grid, before this object; should it outlive
+    // it, it reports here no more.
+    if (hwnd_ && IsWindow(hwnd_)) RemoveWindowSubclass(hwnd_, &TCellEditor::SubclassProc, kSubclassId);
+}
+
+// The edit box is made the first time the editor opens, and kept hidden
+// while it is closed.
+void TCellEditor::Create() {
+    Own(CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL | ES_LEFT, 0, 0, 0, 0, host_.GridWindow(), nullptr,
+                        Instance(), nullptr));
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SetWindowSubclass(hwnd_, &TCellEditor::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+// Closed: opens on the current cell with its text, all selected, so that
+// what is typed replaces it. Open: keeps its text and selection, whatever
+// opens it again. Either way the cell is brought into view and the editor
+// takes the keyboard.
+void TCellEditor::Open() {
+    if (!hwnd_) Create();
+    const bool opening = state_ == TState::Closed;
+    if (opening) Fill(host_.CurrentText());
+    host_.ScrollCurrentIntoView();
+    FollowCell();
+    if (!IsOpen()) return;
+    SetFocus(hwnd_);
+    if (opening) SendMessageW(hwnd_, EM_SETSEL, 0, -1);
+}
+
+std::optional<LRESULT> TCellEditor::Input(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CHAR:
+        case WM_IME_CHAR: {  // a UTF-16 unit, as WM_CHAR carries it
+            // A character typed on the grid, or committed to it by an input
+            // method. The first one opens the editor; the characters queued
+            // behind it (the rest of an input method's result, the second
+            // half of a surrogate pair) still come to the grid and follow it
+            // at the caret.
+            const auto c = static_cast<wchar_t>(wParam);
+            if (c < 0x20 && c != 0x08) return 0;  // control characters other than backspace are no text
+            Open();
+            if (IsOpen()) SendMessageW(hwnd_, WM_CHAR, c, 0);
+            return 0;
+        }
+        case WM_IME_STARTCOMPOSITION:
+            // The input method composes in the cell: the editor opens first
+            // and takes the composition over.
+            Open();
+            break;
+        case WM_IME_COMPOSITION:
+        case WM_IME_ENDCOMPOSITION:
+            // Sent to the grid before the editor took the focus.
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (!IsOpen()) return std::nullopt;
+    return SendMessageW(hwnd_, message, wParam, lParam);
+}
+
+// The current row moved (a row key, a click): the open editor moves with it
+// and shows the new cell's text, all selected.
+void TCellEditor::RowMoved() {
+    if (!IsOpen()) return;
+    Fill(host_.CurrentText());
+    FollowCell();
+    SendMessageW(hwnd_, EM_SETSEL, 0, -1);
+}
+
+// The form changed the cells: the open editor shows its cell's text as it is
+// now; when that is what it shows, caret and selection stay.
+void TCellEditor::CellChanged() {
+    if (!IsOpen()) return;
+    const std::u16string text = host_.CurrentText();
+    if (WindowText(hwnd_) != text) Fill(text);
+}
+
+// The grid scrolled or changed its size: the open editor lies over its cell,
+// inside the cell's lines, and closes once the cell is out of view (the grid
+// keeps the keyboard if the editor had it).
+void TCellEditor::FollowCell() {
+    if (!IsOpen()) return;
+    const std::optional<RECT> cell = host_.CurrentCellRect();
+    if (!cell) {
+        Close(HasFocus());
+        return;
+    }
+    SetWindowPos(hwnd_, HWND_TOP, cell->left + 1, cell->top + 1, std::max<LONG>(0, cell->right - cell->left - 1),
+                 std::max<LONG>(0, cell->bottom - cell->top - 1), SWP_SHOWWINDOW | SWP_NOACTIVATE);
+}
+
+LRESULT TCellEditor::OnCommand(WORD code) {
+    if (code == EN_CHANGE && IsOpen()) host_.CellEdited(WindowText(hwnd_));
+    return 0;
+}
+
+void TCellEditor::Fill(const std::u16string& text) {
+    state_ = TState::Filling;
+    SetWindowTextW(hwnd_, Wide(text));
+    state_ = TState::Open;
+}
+
+// Editing ends; the cell already holds every change. With focusGrid the grid
+// takes the keyboard; when the focus is already on its way elsewhere it is
+// left alone.
+void TCellEditor::Close(bool focusGrid) {
+    if (!IsOpen()) return;
+    state_ = TState::Closed;
+    if (focusGrid) SetFocus(host_.GridWindow());
+    ShowWindow(hwnd_, SW_HIDE);
+    host_.EditorClosed();
+}
+
+// Up, down, page up and down, Ctrl+Home and Ctrl+End move to another row and
+// keep editing; the other keys belong to the text.
+bool TCellEditor::OnKeyDown(WPARAM key) { return host_.MoveByKey(key); }
+
+void TCellEditor::OnFocusLost() { Close(false); }
+
+void TCellEditor::OnDestroyed() {
+    Forget();
+    state_ = TState::Closed;
+}
+
+// Forwards the edit box's events to the editor; everything else is the edit
+// box's own.
+LRESULT CALLBACK TCellEditor::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
+                                           DWORD_PTR data) {
+    auto* self = reinterpret_cast<TCellEditor*>(data);
+    switch (message) {
+        case WM_KEYDOWN:
+            if (self->OnKeyDown(wParam)) return 0;
+            break;
+        case WM_KILLFOCUS: {
+            const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+            self->OnFocusLost();
+            return result;
+        }
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(hwnd, &TCellEditor::SubclassProc, kSubclassId);
+            self->OnDestroyed();
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace win32ui
