@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -633,16 +634,20 @@ public:
     TFileOut(const std::filesystem::path& path, bool utf8Bom) : file_(path, std::ios::binary), utf8Bom_(utf8Bom) {
         if (utf8Bom_) Write("\xEF\xBB\xBF");
     }
-    // The text's lines in the file's encoding; the text is emptied.
+    // The text's lines in the file's encoding; the text is emptied. A text
+    // the code page cannot convert fails the whole file.
     void Flush(std::u16string& text) {
         for (const char16_t c : text) lines_ += c == u'\n';
-        Write(utf8Bom_ ? platform::Utf16ToUtf8(text) : platform::EncodeAnsi(text));
+        const std::optional<std::string> bytes =
+            utf8Bom_ ? std::optional<std::string>(platform::Utf16ToUtf8(text)) : platform::EncodeAnsi(text);
+        if (bytes) Write(*bytes);
+        else converted_ = false;
         text.clear();
     }
     bool Close(TGeneratedFile& written) {
         file_.close();
         written = {lines_, bytes_};
-        return static_cast<bool>(file_);
+        return converted_ && static_cast<bool>(file_);
     }
 
 private:
@@ -653,6 +658,7 @@ private:
     std::ofstream file_;
     bool utf8Bom_;
     std::int64_t lines_ = 0, bytes_ = 0;
+    bool converted_ = true;
 };
 
 }  // namespace
