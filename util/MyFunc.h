@@ -4,6 +4,7 @@
 // are the number forms of the exchange file and of the preset file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -34,6 +35,11 @@ double ToFloat(const char16_t* s);  // a literal, without ambiguity
 // At most 15 significant digits; fixed form for decimal exponents -3 to 15,
 // exponent form ("1E-5", "1.5E300") outside; "0", "NAN", "INF".
 std::u16string FloatStr(double x);
+// FloatStr's text as ASCII characters into out, which holds at least
+// kFloatChars of them (those after the text may be overwritten); returns the
+// length of the text. For writers that build their lines in bytes.
+constexpr std::size_t kFloatChars = 32;
+std::size_t FloatChars(double x, char* out);
 
 // x cut (mode 0), raised from a tenth (mode 1) or rounded half away from zero
 // (any other mode) to `digits` decimal places (1 to 14; otherwise whole units).
