@@ -94,7 +94,10 @@ void TJGdata::ReleaseElementTables() {
     Release(t_PLine);
 }
 
-void TJGdata::SetEntNo(std::int32_t a_yn, std::int32_t a_no) { GrowAppend(EntNo, EntN) = TJwwEntNo{a_yn, a_no}; }
+void TJGdata::SetEntNo(std::int32_t a_yn, std::int32_t a_no) {
+    MakeRoom(EntNo, EntN);
+    GrowAppend(EntNo, EntN) = TJwwEntNo{a_yn, a_no};
+}
 
 void TJGdata::SetEntAttr(TJwwEntAttr& at) const {
     at.IPNo = w_IPNo;

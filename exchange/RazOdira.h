@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -265,6 +267,11 @@ private:
 
     // Interprets one line of the exchange file.
     void ParseTempLine(std::u16string_view s);
+    // Loads the lines that `read` hands to its receiver, as they come; the
+    // encoding when it read them all, else nothing, and then the object is
+    // as it was before (OpenTempFile with the file's lines).
+    using TLineSource = std::function<std::optional<platform::TextEncoding>(platform::LineReceiver&)>;
+    std::optional<platform::TextEncoding> LoadLines(const TLineSource& read);
 
     // Per-kind output of stored elements (BulkOutput.cpp).
     struct TOverrides {
@@ -301,6 +308,12 @@ private:
 
     // Reader state and helpers (Loading.cpp, HeaderRecords.cpp, EntityRecords.cpp).
     TLineFields r_Fields;  // the fields of the line being read; storage reused line to line
+    struct TLoadedState;              // what loading a file may change (Loading.cpp)
+    struct TLoading;                  // a file being loaded (Loading.cpp)
+    TLoading* r_Loading = nullptr;    // while OpenTempFile reads a file
+    std::size_t LoadingRoom(const void* table, std::size_t capacity, std::int32_t count) const;
+    template <typename T>
+    void MakeRoom(std::vector<T>& table, std::int32_t count);
     // Writer helpers (CommandBuffer.cpp ... ElementBuilders.cpp).
     void ApplyTextKind(TJwwEntText& t) const;
     void NormaliseMjs(std::int32_t& mjs, double& mw, double& mh, double& md, std::int32_t& col,
@@ -332,8 +345,18 @@ T& GrowAppend(std::vector<T>& table, std::int32_t& count) {
     return table[static_cast<std::size_t>(count) - 1];
 }
 
+// While a file loads, a table about to outgrow its storage may be given room
+// for all that the file will bring (LoadingRoom), so that its entries move
+// once or twice rather than at every doubling.
+template <typename T>
+void TJGdata::MakeRoom(std::vector<T>& table, std::int32_t count) {
+    if (r_Loading == nullptr) return;
+    if (const std::size_t room = LoadingRoom(&table, table.capacity(), count)) table.reserve(room);
+}
+
 template <typename Record>
 Record& TJGdata::AddEntity(std::int32_t kind, std::vector<Record>& table, std::int32_t& count) {
+    MakeRoom(table, count);
     Record& record = GrowAppend(table, count);
     SetEntNo(kind, count - 1);  // the position the record received
     record = Record{};

@@ -1,8 +1,14 @@
 // Conversions and helpers that need no operating system: UTF-8, UTF-16,
-// byte-order marks, line splitting and the test hook for the Escape key.
+// byte-order marks, whole-file reading over the system's ReadingFile, and the
+// test hook for the Escape key.
 #include "platform/Platform.h"
 
+#include <cstdint>
+#include <cstring>
 #include <utility>
+
+#include "platform/Backend.h"
+#include "platform/LineDecoder.h"
 
 namespace platform {
 namespace {
@@ -14,37 +20,28 @@ std::function<bool()>& EscapeHook() {
     return hook;
 }
 
-std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
-    std::u16string text;
-    text.resize(bytes.size() / 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto b0 = static_cast<unsigned char>(bytes[2 * i]);
-        const auto b1 = static_cast<unsigned char>(bytes[2 * i + 1]);
-        text[i] = bigEndian ? static_cast<char16_t>((b0 << 8) | b1) : static_cast<char16_t>((b1 << 8) | b0);
-    }
-    return text;
-}
-
 bool StartsWith(std::string_view bytes, std::string_view mark) {
     return bytes.substr(0, mark.size()) == mark;
 }
 
 }  // namespace
 
-bool EscapeKeyDownFromSystem();  // per backend
-// The whole file's bytes, or nothing with `why` filled in (path not empty).
-std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure& why);  // per backend
-
-std::u16string Utf8ToUtf16(std::string_view bytes) {
-    // No byte gives more than one unit (four bytes give two), so the units
-    // are written straight into storage sized for the bytes: a large file
-    // decodes without a capacity check per unit.
-    std::u16string out(bytes.size(), u'\0');
-    char16_t* o = out.data();
+std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
+    char16_t* o = out;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
+        // Runs of ASCII, the bulk of an exchange file, eight bytes at a time.
+        while (i + 8 <= n) {
+            std::uint64_t eight;
+            std::memcpy(&eight, p + i, 8);
+            if ((eight & 0x8080808080808080ull) != 0) break;
+            for (int k = 0; k < 8; ++k) o[k] = p[i + k];
+            o += 8;
+            i += 8;
+        }
+        if (i >= n) break;
         const unsigned c = p[i];
         if (c < 0x80) {
             *o++ = static_cast<char16_t>(c);
@@ -79,7 +76,25 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
         }
         i += need + 1;
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    return static_cast<std::size_t>(o - out);
+}
+
+std::size_t DecodeUtf16(std::string_view bytes, bool bigEndian, char16_t* out) {
+    const std::size_t units = bytes.size() / 2;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t i = 0; i < units; ++i) {
+        const unsigned b0 = p[2 * i], b1 = p[2 * i + 1];
+        out[i] = static_cast<char16_t>(bigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0);
+    }
+    return units;
+}
+
+std::u16string Utf8ToUtf16(std::string_view bytes) {
+    // No byte gives more than one unit (four bytes give two), so the units
+    // are written straight into storage sized for the bytes: a large file
+    // decodes without a capacity check per unit.
+    std::u16string out(bytes.size(), u'\0');
+    out.resize(DecodeUtf8(bytes, out.data()));
     return out;
 }
 
@@ -115,15 +130,19 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 
 std::optional<DecodedText> DecodeTextBytes(std::string_view bytes) {
     DecodedText result;
+    const auto utf16 = [&](std::string_view units, bool bigEndian) {
+        result.text.resize(units.size() / 2);
+        DecodeUtf16(units, bigEndian, result.text.data());
+    };
     if (StartsWith(bytes, "\xEF\xBB\xBF")) {
         result.encoding = TextEncoding::Utf8Bom;
         result.text = Utf8ToUtf16(bytes.substr(3));
     } else if (StartsWith(bytes, "\xFF\xFE")) {
         result.encoding = TextEncoding::Utf16LE;
-        result.text = DecodeUtf16(bytes.substr(2), false);
+        utf16(bytes.substr(2), false);
     } else if (StartsWith(bytes, "\xFE\xFF")) {
         result.encoding = TextEncoding::Utf16BE;
-        result.text = DecodeUtf16(bytes.substr(2), true);
+        utf16(bytes.substr(2), true);
     } else {
         auto text = DecodeAnsi(bytes);
         if (!text) return std::nullopt;
@@ -132,6 +151,31 @@ std::optional<DecodedText> DecodeTextBytes(std::string_view bytes) {
     }
     return result;
 }
+
+namespace {
+
+std::u16string CannotDecodeReason() {
+    return u"cannot be decoded in code page " + Utf8ToUtf16(std::to_string(AnsiCodePage()));
+}
+
+std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure& why) {
+    ReadingFile file(path, why);
+    if (!file.IsOpen()) return std::nullopt;
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(file.Size()));
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) bytes.resize(filled + (1 << 16));  // the file grew meanwhile
+        std::size_t got = 0;
+        if (!file.Read(bytes.data() + filled, bytes.size() - filled, got, why)) return std::nullopt;
+        if (got == 0) break;
+        filled += got;
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+}  // namespace
 
 std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure) {
     ReadFailure ignored;
@@ -144,8 +188,43 @@ std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure*
     const std::optional<std::string> bytes = ReadFileBytes(path, why);
     if (!bytes) return std::nullopt;
     auto decoded = DecodeTextBytes(*bytes);
-    if (!decoded) why.reason = u"cannot be decoded in code page " + Utf8ToUtf16(std::to_string(AnsiCodePage()));
+    if (!decoded) why.reason = CannotDecodeReason();
     return decoded;
+}
+
+std::optional<TextEncoding> ReadTextLines(const std::u16string& path, LineReceiver& receiver, ReadFailure* failure) {
+    ReadFailure ignored;
+    ReadFailure& why = failure ? *failure : ignored;
+    why = ReadFailure{};
+    if (path.empty()) {
+        why = {true, u"no file name"};
+        return std::nullopt;
+    }
+    ReadingFile file(path, why);
+    if (!file.IsOpen()) return std::nullopt;
+    // Small enough to stay in the processor's cache with its decoded units,
+    // large enough that reading costs few calls to the system.
+    constexpr std::size_t kPieceBytes = 1 << 16;
+    LineDecoder decoder;
+    std::uint64_t before = 0;
+    for (;;) {
+        const std::span<char> space = decoder.Space(kPieceBytes);
+        std::size_t got = 0;
+        if (!file.Read(space.data(), space.size(), got, why)) return std::nullopt;
+        if (got == 0) break;
+        // After a NUL the rest is read only to learn that it can be read.
+        if (!decoder.Ended()) receiver.Progress(before, file.Size());
+        before += got;
+        if (!decoder.Take(got, receiver)) {
+            why.reason = CannotDecodeReason();
+            return std::nullopt;
+        }
+    }
+    if (!decoder.Finish(receiver)) {
+        why.reason = CannotDecodeReason();
+        return std::nullopt;
+    }
+    return decoder.Encoding();
 }
 
 std::optional<std::string> EncodeTextLines(std::span<const std::u16string> lines, bool utf8Bom) {
@@ -162,23 +241,16 @@ std::optional<std::string> EncodeTextLines(std::span<const std::u16string> lines
 }
 
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
-    const std::size_t nul = text.find(u'\0');
-    if (nul != std::u16string_view::npos) text = text.substr(0, nul);
-    std::vector<std::u16string_view> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char16_t c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines.push_back(text.substr(start, i - start));
-            i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
+    // The splitter of the file reader, given the whole text as one piece:
+    // every line is a view into the text.
+    struct Collector final : LineReceiver {
+        std::vector<std::u16string_view> lines;
+        void Line(std::u16string_view line) override { lines.push_back(line); }
+    } collector;
+    LineSplitter splitter;
+    splitter.Feed(text, collector);
+    splitter.Finish(collector);
+    return std::move(collector.lines);
 }
 
 bool EscapeKeyDown() {

@@ -76,6 +76,27 @@ struct ReadFailure {
 // no reason).
 std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure = nullptr);
 
+// Receives the lines of a text file as ReadTextLines reads them.
+class LineReceiver {
+public:
+    virtual ~LineReceiver() = default;
+    // One line, in file order; the view lasts until the call returns.
+    virtual void Line(std::u16string_view line) = 0;
+    // Before the lines of each piece of the file: how many of its bytes
+    // were read before that piece, and the file's size when it was opened.
+    virtual void Progress(std::uint64_t bytesBefore, std::uint64_t fileBytes) {}
+};
+
+// Reads a text file by the rules of ReadTextFile and SplitLines, decoding and
+// splitting its bytes as they arrive, so that neither the file's bytes nor
+// its whole text are ever held: every line goes to the receiver as soon as
+// it is complete. The encoding on success. Nothing (std::nullopt) when the
+// file is missing or cannot be read whole, with `failure`, when given,
+// saying which and why; lines handed on before a failure (a read error part
+// way) are then to be dropped by the receiver.
+std::optional<TextEncoding> ReadTextLines(const std::u16string& path, LineReceiver& receiver,
+                                          ReadFailure* failure = nullptr);
+
 // Writes lines as a whole file, each followed by CR LF: UTF-8 with EF BB BF
 // when utf8Bom, else the ANSI code page. The text goes to a new file beside
 // the target, flushed to the disk, that replaces the target only once

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/Backend.h"
 
 namespace platform {
 namespace {
@@ -41,6 +42,12 @@ public:
     Handle& operator=(const Handle&) = delete;
     bool ok() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
     HANDLE get() const { return handle_; }
+    // Hands the handle on: closing it becomes the new owner's job.
+    HANDLE Release() {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return handle;
+    }
     bool Close() {
         if (!ok()) return true;
         const bool closed = CloseHandle(handle_) != FALSE;
@@ -86,7 +93,7 @@ bool NamesNothing(DWORD error) {
            error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH || error == ERROR_BAD_NET_NAME;
 }
 
-// Files above this size are refused: the code-page conversion takes an int.
+// Files above this size are refused: the whole-file conversion takes an int.
 constexpr LONGLONG kMaxFileBytes = INT_MAX;
 
 // Every byte from the current position to the end; GetLastError says why not.
@@ -171,18 +178,30 @@ bool SetAnsiCodePage(int codePage) {
     return true;
 }
 
-std::optional<std::u16string> DecodeAnsi(std::string_view bytes) {
-    if (bytes.empty()) return std::u16string();
-    const UINT codePage = static_cast<UINT>(AnsiCodePage());
-    if (codePage == CP_UTF8) return Utf8ToUtf16(bytes);
-    if (bytes.size() > INT_MAX) return std::nullopt;
+struct AnsiDecoder::Session {
+    UINT codePage = static_cast<UINT>(AnsiCodePage());
+};
+
+AnsiDecoder::AnsiDecoder() : session_(std::make_unique<Session>()) {}
+AnsiDecoder::~AnsiDecoder() = default;
+
+std::optional<std::size_t> AnsiDecoder::Decode(std::string_view bytes, char16_t* out) {
+    if (bytes.empty()) return 0;
+    const UINT codePage = session_->codePage;
+    if (codePage == CP_UTF8) return DecodeUtf8(bytes, out);
+    if (bytes.size() >= INT_MAX) return std::nullopt;
     const int length = static_cast<int>(bytes.size());
-    const int needed = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
-    if (needed <= 0) return std::nullopt;
-    std::u16string out(static_cast<std::size_t>(needed), u'\0');
-    const int got = MultiByteToWideChar(codePage, 0, bytes.data(), length, reinterpret_cast<wchar_t*>(out.data()), needed);
+    // No byte gives more than one unit, so the room given is enough.
+    const int got = MultiByteToWideChar(codePage, 0, bytes.data(), length, reinterpret_cast<wchar_t*>(out), length + 1);
     if (got <= 0) return std::nullopt;
-    out.resize(static_cast<std::size_t>(got));
+    return static_cast<std::size_t>(got);
+}
+
+std::optional<std::u16string> DecodeAnsi(std::string_view bytes) {
+    std::u16string out(bytes.size() + 1, u'\0');
+    const std::optional<std::size_t> units = AnsiDecoder().Decode(bytes, out.data());
+    if (!units) return std::nullopt;
+    out.resize(*units);
     return out;
 }
 
@@ -204,28 +223,50 @@ std::optional<std::string> EncodeAnsi(std::u16string_view text) {
     return out;
 }
 
-std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure& why) {
+ReadingFile::ReadingFile(const std::u16string& path, ReadFailure& why) {
     const DWORD attributes = GetFileAttributesW(Wide(path));
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         why = {NamesNothing(error), ErrorText(error)};
-        return std::nullopt;
+        return;
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         why = {true, u"a folder, not a file"};
-        return std::nullopt;
+        return;
     }
     // Others may read the file meanwhile but not write it; a file that
     // another program holds open for writing is refused here.
     Handle file(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    std::string bytes;
-    if (!file.ok() || !ReadAll(file.get(), bytes)) {
+    LARGE_INTEGER size{};
+    if (!file.ok() || !GetFileSizeEx(file.get(), &size)) {
         const DWORD error = GetLastError();
         why = {NamesNothing(error), ErrorText(error)};
-        return std::nullopt;
+        return;
     }
-    return bytes;
+    if (size.QuadPart > kMaxFileBytes) {
+        why = {false, ErrorText(ERROR_FILE_TOO_LARGE)};
+        return;
+    }
+    size_ = static_cast<std::uint64_t>(size.QuadPart);
+    handle_ = reinterpret_cast<std::uintptr_t>(file.Release());
+    open_ = true;
+}
+
+ReadingFile::~ReadingFile() {
+    if (open_) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+bool ReadingFile::Read(char* buffer, std::size_t capacity, std::size_t& got, ReadFailure& why) {
+    DWORD read = 0;
+    const DWORD want = capacity > (1u << 30) ? (1u << 30) : static_cast<DWORD>(capacity);
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &read, nullptr)) {
+        const DWORD error = GetLastError();
+        why = {NamesNothing(error), ErrorText(error)};
+        return false;
+    }
+    got = read;
+    return true;
 }
 
 bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom) {
