@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "util/MyFunc.h"
+
 namespace {
 
 constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
@@ -23,6 +25,31 @@ std::u16string WithExtension(const std::u16string& path, const std::u16string& e
     const auto dot = path.find_last_of(u'.');
     if (dot == std::u16string::npos || dot < nameStart) return path + ext;
     return path.substr(0, dot) + ext;
+}
+
+// A window at `bounds` shows some of itself in `area`. A width or height
+// below 1 counts as 1: the system gives such a window its smallest size.
+bool Meets(const controls::TBounds& bounds, const controls::TBounds& area) {
+    const auto end = [](std::int32_t start, std::int32_t size) { return std::int64_t{start} + std::max(size, 1); };
+    return bounds.left < end(area.left, area.width) && area.left < end(bounds.left, bounds.width) &&
+           bounds.top < end(area.top, area.height) && area.top < end(bounds.top, bounds.height);
+}
+
+// The stored place, unless the window would be out of sight there: a window
+// that meets no monitor's work area opens centred on the primary monitor,
+// with the stored size as far as that work area holds it (a larger window
+// would have its caption off the screen again).
+controls::TBounds InSight(controls::TBounds bounds, const std::vector<controls::TBounds>& workAreas) {
+    if (workAreas.empty() || std::any_of(workAreas.begin(), workAreas.end(),
+                                         [&bounds](const controls::TBounds& area) { return Meets(bounds, area); })) {
+        return bounds;
+    }
+    const controls::TBounds& primary = workAreas.front();
+    bounds.width = std::min(bounds.width, primary.width);
+    bounds.height = std::min(bounds.height, primary.height);
+    bounds.left = primary.left + (primary.width - std::max(bounds.width, 0)) / 2;
+    bounds.top = primary.top + (primary.height - std::max(bounds.height, 0)) / 2;
+    return bounds;
 }
 
 }  // namespace
@@ -66,8 +93,9 @@ void TForm1::FormShow() {
     ExeDir = exePath_.substr(0, AfterLastDelimiter(exePath_));
     DatFile = WithExtension(exePath_, u".dat");
     OpenDatFile();
-    host_.SetFormBounds({Fmx, Fmy, Fmw, Fmh});
-    Panel4.SetWidth(P4w);
+    host_.SetFormBounds(InSight({Fmx, Fmy, Fmw, Fmh}, host_.WorkAreas()));
+    // Within what the window laid out at that size can show.
+    Panel4.SetWidth(Splitter1.PanelWidthFor(P4w));
     LabelM.SetText(u"");
     OKflag = false;
 
@@ -75,12 +103,34 @@ void TForm1::FormShow() {
     JG->OpenTempFile(ExeDir + kExchangeFileName);
     JG->S_Init();
 
+    // The row headers and the page: the grids are redrawn once, at the end.
+    const controls::TUpdateBatch batch{&StringGrid1, &StringGrid2};
     for (std::int32_t r = 0; r < 16; ++r) StringGrid1.SetCell(0, r, std::u16string(1, kHexDigits[r]));
     for (std::int32_t r = 0; r < 256; ++r) {
         StringGrid2.SetCell(0, r, std::u16string{kHexDigits[r / 16], u'-', kHexDigits[r % 16]});
     }
     TabControl1.SetTabIndex(LayN - 1);
     ShowPage(LayN);
+    if (DatFileUnreadable) WarnDatFileUnreadable();
+}
+
+// Told once, at start: the stored pages are not lost, but this run's pages
+// will not be kept.
+void TForm1::WarnDatFileUnreadable() {
+    // "保存されているページ（NAME）を読み込めませんでした。"
+    // "今回はページを空の状態で開きます。［ＯＫ］を押しても今回の内容は保存されず、NAME はそのまま残ります。"
+    // "（理由: REASON）"
+    const std::u16string name = NameOfPath(DatFile);
+    std::u16string text = u"\u4FDD\u5B58\u3055\u308C\u3066\u3044\u308B\u30DA\u30FC\u30B8\uFF08" + name +
+                          u"\uFF09\u3092\u8AAD\u307F\u8FBC\u3081\u307E\u305B\u3093\u3067\u3057\u305F\u3002\r\n"
+                          u"\u4ECA\u56DE\u306F\u30DA\u30FC\u30B8\u3092\u7A7A\u306E\u72B6\u614B\u3067\u958B\u304D"
+                          u"\u307E\u3059\u3002\uFF3B\uFF2F\uFF2B\uFF3D\u3092\u62BC\u3057\u3066\u3082\u4ECA\u56DE"
+                          u"\u306E\u5185\u5BB9\u306F\u4FDD\u5B58\u3055\u308C\u305A\u3001" + name +
+                          u" \u306F\u305D\u306E\u307E\u307E\u6B8B\u308A\u307E\u3059\u3002";
+    std::u16string reason = DatFileReadError;
+    while (!reason.empty() && reason.back() == u'\u3002') reason.pop_back();  // the sentence's "。" inside the brackets
+    if (!reason.empty()) text += u"\r\n\uFF08\u7406\u7531: " + reason + u"\uFF09";
+    host_.ShowWarning(u"\u8B66\u544A", text);  // "警告"
 }
 
 void TForm1::FormClose() {
@@ -92,7 +142,9 @@ void TForm1::FormClose() {
         Fmw = bounds.width;
         Fmh = bounds.height;
         P4w = Panel4.Width();
-        SaveDatFile();
+        // Stored pages that could not be read are kept: saving would replace
+        // all 20 with the empty pages shown instead.
+        if (!DatFileUnreadable) SaveDatFile();
     }
     JG.reset();
 }
@@ -120,12 +172,14 @@ void TForm1::StorePage(std::int32_t n) {
 
 void TForm1::ShowPage(std::int32_t n) {
     const TLayerTable& page = LayTbl[static_cast<std::size_t>(n)];
+    const controls::TUpdateBatch batch{&StringGrid1, &StringGrid2};
     Edit1.SetText(page.Comment);
     for (std::int32_t r = 0; r < 16; ++r) StringGrid1.SetCell(1, r, page.lgp[static_cast<std::size_t>(r)]);
     for (std::int32_t r = 0; r < 256; ++r) StringGrid2.SetCell(1, r, page.lay[static_cast<std::size_t>(r)]);
 }
 
 void TForm1::ClearVisiblePage() {
+    const controls::TUpdateBatch batch{&StringGrid1, &StringGrid2};
     Edit1.SetText(u"");
     for (std::int32_t r = 0; r < 16; ++r) StringGrid1.SetCell(1, r, u"");
     for (std::int32_t r = 0; r < 256; ++r) StringGrid2.SetCell(1, r, u"");

@@ -39,6 +39,7 @@ public:
     controls::TLabel LabelM;    // status during the run
     controls::TLabel Label1, Label2, Label3;
     controls::TTabControl TabControl1;
+    controls::TSplitter Splitter1;   // right of Panel4: the rules of its width
     controls::TEdit Edit1;           // the page's comment
     controls::TStringGrid StringGrid1{2, 16};   // layer-group names
     controls::TStringGrid StringGrid2{2, 256};  // layer names
@@ -48,6 +49,10 @@ public:
     // --- Fields ---------------------------------------------------------------------
     std::u16string ExeDir;   // folder of the executable, with its trailing delimiter
     std::u16string DatFile;  // the preset file: the executable's path with ".dat"
+    // The preset file is there but could not be read at start: its pages are
+    // not shown, and OK does not replace them with the empty ones that are.
+    bool DatFileUnreadable = false;
+    std::u16string DatFileReadError;  // why, in the system's words
     bool OKflag = false;
     std::int32_t Fmx = 50, Fmy = 50, Fmw = 480, Fmh = 320;  // window place and outer size
     std::int32_t P4w = 240;  // width of Panel4
@@ -77,6 +82,7 @@ public:
 
 private:
     void FitNameColumns();
+    void WarnDatFileUnreadable();
     void ClearVisiblePage();
 
     controls::TFormHost& host_;

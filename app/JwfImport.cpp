@@ -56,6 +56,8 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::LoadJwfNames() {
+    // Every line rewrites 17 cells: the grids show the result once, at the end.
+    const controls::TUpdateBatch batch{&StringGrid1, &StringGrid2};
     for (std::int32_t r = 0; r < 16; ++r) StringGrid1.SetCell(1, r, u"");
     for (std::int32_t r = 0; r < 256; ++r) StringGrid2.SetCell(1, r, u"");
 

@@ -40,9 +40,19 @@ void TForm1::OpenDatFile() {
     JFile.clear();
     LayN = 1;
 
+    DatFileUnreadable = false;
+    DatFileReadError.clear();
     if (!FileThere(DatFile)) return;
-    const auto decoded = platform::ReadTextFile(DatFile);
-    if (!decoded) return;
+    platform::ReadFailure failure;
+    const auto decoded = platform::ReadTextFile(DatFile, &failure);
+    if (!decoded) {
+        // There but not read (another program holds it open for writing, no
+        // access): the pages start empty, as on a first run, but the stored
+        // ones must survive OK.
+        DatFileUnreadable = !failure.missing;
+        DatFileReadError = failure.reason;
+        return;
+    }
     const auto lines = platform::SplitLines(decoded->text);
     const std::size_t count = std::min(lines.size(), kPresetLines);
     for (std::size_t i = 0; i < count; ++i) {

@@ -634,12 +634,11 @@ public:
     TFileOut(const std::filesystem::path& path, bool utf8Bom) : file_(path, std::ios::binary), utf8Bom_(utf8Bom) {
         if (utf8Bom_) Write("\xEF\xBB\xBF");
     }
-    // The text's lines in the file's encoding; the text is emptied. A text
-    // the code page cannot convert fails the whole file.
+    // The text's lines in the file's encoding; the text is emptied.
     void Flush(std::u16string& text) {
         for (const char16_t c : text) lines_ += c == u'\n';
         const std::optional<std::string> bytes =
-            utf8Bom_ ? std::optional<std::string>(platform::Utf16ToUtf8(text)) : platform::EncodeAnsi(text);
+            utf8Bom_ ? std::optional(platform::Utf16ToUtf8(text)) : platform::EncodeAnsi(text);
         if (bytes) Write(*bytes);
         else converted_ = false;
         text.clear();
@@ -657,8 +656,8 @@ private:
     }
     std::ofstream file_;
     bool utf8Bom_;
-    std::int64_t lines_ = 0, bytes_ = 0;
     bool converted_ = true;
+    std::int64_t lines_ = 0, bytes_ = 0;
 };
 
 }  // namespace
@@ -666,7 +665,7 @@ private:
 bool WriteExchangeFile(const std::filesystem::path& path, const TGeneratorOptions& options,
                        TGeneratedFile& written) {
     const int codePage = platform::AnsiCodePage();
-    if (!options.utf8Bom) platform::SetAnsiCodePage(932);
+    if (!options.utf8Bom && !platform::SetAnsiCodePage(932)) return false;
     TRandom random(options.seed);
     std::u16string text;
     TWriter writer(random, text);

@@ -5,8 +5,11 @@
 // and call the handlers themselves.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,14 +36,43 @@ public:
     // Set by the backend's layout (or by a test) to what the control really got.
     void LayoutWidth(std::int32_t width) { width_ = width; }
 
+    // A batch of changes (filling a page sets 273 cells): the view hears of
+    // them once, when the outermost batch ends, not once per change. Batches
+    // nest; use TUpdateBatch rather than calling these in pairs.
+    void BeginUpdate() { ++updateDepth_; }
+    void EndUpdate() {
+        if (updateDepth_ == 0 || --updateDepth_ > 0 || !changedInBatch_) return;
+        changedInBatch_ = false;
+        Changed();
+    }
+
 protected:
     void Changed() {
-        if (view_) view_->StateChanged();
+        if (updateDepth_ > 0) changedInBatch_ = true;
+        else if (view_) view_->StateChanged();
     }
     TView* view_ = nullptr;
 
 private:
     std::int32_t width_ = 0;
+    int updateDepth_ = 0;
+    bool changedInBatch_ = false;
+};
+
+// Holds controls in one batch of changes for its lifetime.
+class TUpdateBatch {
+public:
+    explicit TUpdateBatch(std::initializer_list<TControl*> controls) : controls_(controls) {
+        for (TControl* control : controls_) control->BeginUpdate();
+    }
+    ~TUpdateBatch() {
+        for (TControl* control : controls_) control->EndUpdate();
+    }
+    TUpdateBatch(const TUpdateBatch&) = delete;
+    TUpdateBatch& operator=(const TUpdateBatch&) = delete;
+
+private:
+    std::vector<TControl*> controls_;
 };
 
 class TLabel : public TControl {
@@ -87,6 +119,30 @@ public:
     void Resized() {
         if (OnResize) OnResize();
     }
+};
+
+// The splitter right of a left-aligned panel, and the rules for the panel's
+// width, whatever sets it (a drag, the preset file): the area right of the
+// splitter keeps kMinSize pixels, and a panel of kMinSize or less collapses
+// to nothing.
+class TSplitter : public TControl {
+public:
+    static constexpr std::int32_t kWidth = 3;
+    static constexpr std::int32_t kMinSize = 30;
+
+    // Width of the area that the panel, the splitter and the rest share, set
+    // by the backend's layout. Until a layout has set it, only the collapse
+    // rule applies.
+    void SetAreaWidth(std::int32_t width) { areaWidth_ = width; }
+
+    // The panel width that a wish for `width` pixels gives.
+    std::int32_t PanelWidthFor(std::int32_t width) const {
+        if (areaWidth_) width = std::min(width, std::max(0, *areaWidth_ - kWidth - kMinSize));
+        return width <= kMinSize ? 0 : width;
+    }
+
+private:
+    std::optional<std::int32_t> areaWidth_;
 };
 
 class TTabControl : public TControl {
@@ -185,12 +241,17 @@ public:
     virtual ~TFormHost() = default;
     // Modal Yes/No box centred on the screen, Yes the default button.
     virtual TAnswer ConfirmYesNo(const std::u16string& title, const std::u16string& text) = 0;
+    // A warning with an OK button, over the window once it is on the screen.
+    virtual void ShowWarning(const std::u16string& title, const std::u16string& text) = 0;
     // Shows the dialog; true and dialog.FileName set when a file was chosen.
     virtual bool ExecuteOpenDialog(TOpenDialog& dialog) = 0;
     // Closes the window; the form's FormClose runs on the way.
     virtual void CloseForm() = 0;
     virtual TBounds FormBounds() const = 0;
     virtual void SetFormBounds(const TBounds& bounds) = 0;
+    // The work area (the screen less the task bar) of every monitor, the
+    // primary monitor's first.
+    virtual std::vector<TBounds> WorkAreas() const = 0;
 };
 
 }  // namespace controls

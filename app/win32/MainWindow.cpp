@@ -15,6 +15,8 @@ constexpr wchar_t kClassName[] = L"T506MainWindow";
 // Posted by CloseForm: the window goes once the handler that closed it has
 // returned.
 constexpr UINT kMsgDestroy = WM_APP + 1;
+// Posted by ShowWarning: the warnings wait for the window to be shown.
+constexpr UINT kMsgShowWarnings = WM_APP + 2;
 
 // Sizes in pixels at 96 dots per inch, as the window is designed; the
 // system stretches the whole window on denser screens.
@@ -98,7 +100,7 @@ void TMainWindow::CreateControls() {
     // The page's panels lie over the tab strip's page area, above it.
     panel3_ = std::make_unique<TPanelWindow>(f.Panel3, args(p1, IDC_PANEL3), std::nullopt);
     panel4_ = std::make_unique<TPanelWindow>(f.Panel4, args(p1, IDC_PANEL4), std::nullopt);
-    splitter1_ = std::make_unique<TSplitterWindow>(args(p1, IDC_SPLITTER1));
+    splitter1_ = std::make_unique<TSplitterWindow>(f.Splitter1, args(p1, IDC_SPLITTER1));
     panel5_ = std::make_unique<TPanelWindow>(f.Panel5, args(p1, IDC_PANEL5), std::nullopt);
     tabControl1_ = std::make_unique<TTabStripWindow>(f.TabControl1, args(p1, IDC_TABCONTROL1), kTabWidth);
     SetWindowPos(tabControl1_->Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -133,7 +135,7 @@ void TMainWindow::CreateControls() {
     panel4_->onWidthChanged = [this] { Layout(); };
     splitter1_->span = [this] {
         const RECT page = tabControl1_->DisplayRect();
-        return TSplitterWindow::Span{static_cast<int>(page.left), form_->Panel4.Width(), static_cast<int>(page.right)};
+        return TSplitterWindow::Span{static_cast<int>(page.left), form_->Panel4.Width()};
     };
     splitter1_->onMoved = [this](int width) { form_->Panel4.SetWidth(width); };
 
@@ -162,6 +164,7 @@ void TMainWindow::Layout() {
 
     const RECT page = tabControl1_->DisplayRect();
     const int pageWidth = page.right - page.left;
+    form_->Splitter1.SetAreaWidth(pageWidth);
     panel3_->Move(Rect(page.left, page.top, page.right, page.top + kPanel3Height));
     // The label grows with its text, as a label sized to its caption does.
     const int label1Width = std::max(kLabel1Width, label1_->TextWidth() + 2);
@@ -234,6 +237,21 @@ controls::TAnswer TMainWindow::ConfirmYesNo(const std::u16string& title, const s
     return win32ui::ConfirmYesNo(hwnd_, title, text);
 }
 
+void TMainWindow::ShowWarning(const std::u16string& title, const std::u16string& text) {
+    warnings_.push_back({title, text});
+    PostMessageW(hwnd_, kMsgShowWarnings, 0, 0);
+}
+
+LRESULT TMainWindow::OnShowWarnings() {
+    // One post per warning: the first one shows them all.
+    std::vector<TWarning> warnings;
+    warnings.swap(warnings_);
+    for (const TWarning& warning : warnings) {
+        MessageBoxW(hwnd_, W(warning.text), W(warning.title), MB_OK | MB_ICONWARNING);
+    }
+    return 0;
+}
+
 bool TMainWindow::ExecuteOpenDialog(controls::TOpenDialog& dialog) { return win32ui::ExecuteOpenDialog(hwnd_, dialog); }
 
 void TMainWindow::CloseForm() {
@@ -260,6 +278,26 @@ controls::TBounds TMainWindow::FormBounds() const {
 
 void TMainWindow::SetFormBounds(const controls::TBounds& bounds) {
     SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::vector<controls::TBounds> TMainWindow::WorkAreas() const {
+    std::vector<controls::TBounds> areas;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+            auto& found = *reinterpret_cast<std::vector<controls::TBounds>*>(data);
+            const RECT& work = info.rcWork;
+            const controls::TBounds area{work.left, work.top, work.right - work.left, work.bottom - work.top};
+            // The primary monitor first.
+            if (info.dwFlags & MONITORINFOF_PRIMARY) found.insert(found.begin(), area);
+            else found.push_back(area);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&areas));
+    return areas;
 }
 
 LRESULT TMainWindow::OnSize() {
@@ -327,6 +365,7 @@ LRESULT TMainWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         case kMsgDestroy:
             DestroyWindow(hwnd);
             return 0;
+        case kMsgShowWarnings: return OnShowWarnings();
         case WM_NOTIFY:
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:

@@ -46,10 +46,12 @@ public:
 
     // TFormHost
     controls::TAnswer ConfirmYesNo(const std::u16string& title, const std::u16string& text) override;
+    void ShowWarning(const std::u16string& title, const std::u16string& text) override;
     bool ExecuteOpenDialog(controls::TOpenDialog& dialog) override;
     void CloseForm() override;
     controls::TBounds FormBounds() const override;
     void SetFormBounds(const controls::TBounds& bounds) override;
+    std::vector<controls::TBounds> WorkAreas() const override;
 
     // For BoundWindowProc.
     LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -63,6 +65,7 @@ private:
     LRESULT OnActivate(WPARAM wParam);
     LRESULT OnClose();
     LRESULT OnDestroy();
+    LRESULT OnShowWarnings();
 
     void CreateControls();
     void Layout();
@@ -82,6 +85,10 @@ private:
     std::unique_ptr<TStringGridWindow> stringGrid1_, stringGrid2_;
     std::unique_ptr<TSplitterWindow> splitter1_;
 
+    struct TWarning {
+        std::u16string title, text;
+    };
+    std::vector<TWarning> warnings_;  // to be shown once the window is on the screen
     std::vector<HWND> focusOrder_;  // Tab moves through these; MemoT has no window
     HWND savedFocus_ = nullptr;
     SIZE panel4Size_{-1, -1};

@@ -1,6 +1,5 @@
 #include "app/win32/Splitter.h"
 
-#include <algorithm>
 #include <windowsx.h>
 
 namespace win32ui {
@@ -36,17 +35,10 @@ HBRUSH HatchBrush() {
 
 }  // namespace
 
-TSplitterWindow::TSplitterWindow(const TCreateArgs& args) {
+TSplitterWindow::TSplitterWindow(const controls::TSplitter& control, const TCreateArgs& args) : control_(control) {
     RegisterClassOnce();
     CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, args.parent,
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), Instance(), this);
-}
-
-int TSplitterWindow::SnapWidth(int rawWidth, const Span& span) {
-    const int maxWidth = std::max(0, span.areaRight - span.panelLeft - kWidth - kMinSize);
-    if (rawWidth > maxWidth) rawWidth = maxWidth;
-    if (rawWidth <= kMinSize) return 0;
-    return rawWidth;
 }
 
 void TSplitterWindow::BeginDrag(int x) {
@@ -61,7 +53,7 @@ void TSplitterWindow::BeginDrag(int x) {
 
 void TSplitterWindow::Drag(int x) {
     if (!dragging_) return;
-    const int width = SnapWidth(start_.panelWidth + (x - startX_), start_);
+    const int width = control_.PanelWidthFor(start_.panelWidth + (x - startX_));
     if (width == width_) return;
     InvertLine();
     width_ = width;

@@ -1,36 +1,32 @@
 // The splitter: a thin bar right of a left-aligned panel that lets the user
 // drag the panel's width. While dragging, a hatched line shows the new edge;
-// the panel is resized on release. A panel dragged to the minimum or less
-// collapses to nothing, and the area right of the bar keeps the minimum.
+// the panel is resized on release. The width follows the control's rules: a
+// panel dragged to the minimum or less collapses to nothing, and the area
+// right of the bar keeps the minimum.
 #pragma once
 
 #include <functional>
 
+#include "app/controls/Controls.h"
 #include "app/win32/NativeControl.h"
 
 namespace win32ui {
 
 class TSplitterWindow : public TNativeControl {
 public:
-    static constexpr int kWidth = 3;
-    static constexpr int kMinSize = 30;
+    static constexpr int kWidth = controls::TSplitter::kWidth;
 
-    explicit TSplitterWindow(const TCreateArgs& args);
+    TSplitterWindow(const controls::TSplitter& control, const TCreateArgs& args);
 
-    // Asked at the start of a drag: the panel's left edge and current width,
-    // and the right edge of the area the panel and the rest share (all in the
-    // parent's coordinates).
+    // Asked at the start of a drag: the panel's left edge (in the parent's
+    // coordinates) and current width.
     struct Span {
         int panelLeft = 0;
         int panelWidth = 0;
-        int areaRight = 0;
     };
     std::function<Span()> span;
     // Run on release with the panel's new width.
     std::function<void(int)> onMoved;
-
-    // The width a drag to rawWidth gives, with snapping and the limits.
-    static int SnapWidth(int rawWidth, const Span& span);
 
     LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -40,6 +36,7 @@ private:
     void EndDrag(bool apply);
     void InvertLine() const;  // drawing it twice removes it
 
+    const controls::TSplitter& control_;
     bool dragging_ = false;
     Span start_;
     int startX_ = 0;  // cursor, parent coordinates

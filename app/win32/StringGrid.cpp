@@ -122,31 +122,34 @@ void TStringGridWindow::UpdateScrollBars() {
     const int rows = control_.RowCount();
     const int visible = VisibleRows();
     topRow_ = std::clamp(topRow_, 0, std::max(0, rows - visible));
-    SCROLLINFO vertical{};
-    vertical.cbSize = sizeof vertical;
-    vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    vertical.nMax = rows - 1;
-    vertical.nPage = static_cast<UINT>(visible);
-    vertical.nPos = topRow_;
-    SetScrollInfo(hwnd_, SB_VERT, &vertical, TRUE);
+    SetScrollBar(SB_VERT, vertical_, TScrollState{rows - 1, visible, topRow_});
 
     const int total = TotalWidth();
     const int width = client.right - client.left;
     leftPixel_ = std::clamp(leftPixel_, 0, std::max(0, total - width));
-    SCROLLINFO horizontal{};
-    horizontal.cbSize = sizeof horizontal;
-    horizontal.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    horizontal.nMax = total - 1;
-    horizontal.nPage = static_cast<UINT>(std::max(0, width));
-    horizontal.nPos = leftPixel_;
-    SetScrollInfo(hwnd_, SB_HORZ, &horizontal, TRUE);
+    SetScrollBar(SB_HORZ, horizontal_, TScrollState{total - 1, std::max(0, width), leftPixel_});
     --sizing_;
+}
+
+// Setting a scroll bar redraws it at once, which costs more than showing a
+// whole page of cells: a bar is set only when what it shows changes.
+void TStringGridWindow::SetScrollBar(int bar, TScrollState& shown, const TScrollState& wanted) {
+    if (wanted == shown) return;
+    shown = wanted;  // first: setting the bar may resize the grid and come back here
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = wanted.max;
+    info.nPage = static_cast<UINT>(wanted.page);
+    info.nPos = wanted.pos;
+    SetScrollInfo(hwnd_, bar, &info, TRUE);
 }
 
 void TStringGridWindow::ScrollToRow(int topRow) {
     topRow = std::clamp(topRow, 0, std::max(0, control_.RowCount() - VisibleRows()));
     if (topRow == topRow_) return;
     topRow_ = topRow;
+    vertical_.pos = topRow_;
     SetScrollPos(hwnd_, SB_VERT, topRow_, TRUE);
     PlaceEditor();
     InvalidateRect(hwnd_, nullptr, FALSE);
@@ -159,6 +162,7 @@ void TStringGridWindow::ScrollToPixel(int left) {
     left = std::clamp(left, 0, std::max(0, TotalWidth() - static_cast<int>(client.right - client.left)));
     if (left == leftPixel_) return;
     leftPixel_ = left;
+    horizontal_.pos = leftPixel_;
     SetScrollPos(hwnd_, SB_HORZ, leftPixel_, TRUE);
     PlaceEditor();
     InvalidateRect(hwnd_, nullptr, FALSE);

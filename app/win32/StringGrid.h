@@ -49,7 +49,13 @@ private:
     void SelectRow(int row);
     void ScrollToRow(int topRow);
     void ScrollToPixel(int left);
+    // What a scroll bar shows: its range 0 to max, the page and the position.
+    struct TScrollState {
+        int max = -1, page = -1, pos = -1;
+        bool operator==(const TScrollState&) const = default;
+    };
     void UpdateScrollBars();
+    void SetScrollBar(int bar, TScrollState& shown, const TScrollState& wanted);
     void InvalidateRow(int row) const;
 
     // The cell editor's life cycle (see StringGrid.cpp).
@@ -68,6 +74,7 @@ private:
     bool editing_ = false;
     bool showingCell_ = false;  // the editor is being given the cell's text
     int sizing_ = 0;            // guards against scroll bars resizing in a loop
+    TScrollState vertical_, horizontal_;  // as last given to the scroll bars
 };
 
 }  // namespace win32ui

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/Form1.h"
 #include "app/controls/headless/HeadlessHost.h"
@@ -50,7 +51,86 @@ std::string NamingFile(const std::string& g0, const std::string& l00, const std:
     return out + restore;
 }
 
+// What a backend's view hears of a grid: how often, and the last cell as it
+// was then (a view that redraws at that moment shows that text).
+class GridWatch : public controls::TView {
+public:
+    explicit GridWatch(controls::TStringGrid& grid) : grid_(grid) { grid_.AttachView(this); }
+    ~GridWatch() override { grid_.AttachView(nullptr); }
+    void StateChanged() override {
+        ++changes;
+        lastCellThen = grid_.Cell(1, grid_.RowCount() - 1);
+    }
+    int changes = 0;
+    std::u16string lastCellThen;
+
+private:
+    controls::TStringGrid& grid_;
+};
+
+// A preset file that names group F "g<p>" and layer F-F "l<p>" on every
+// page p, page 20 chosen last.
+std::string PresetWithLastNames() {
+    std::string lines = "50\r\n50\r\n480\r\n320\r\n240\r\n\r\n20\r\n";
+    for (int p = 1; p <= 20; ++p) {
+        for (int r = 0; r < 273; ++r) {  // comment, 16 group names, 256 layer names
+            if (r == 16) lines += "g" + std::to_string(p);
+            if (r == 272) lines += "l" + std::to_string(p);
+            lines += "\r\n";
+        }
+    }
+    return lines;
+}
+
 }  // namespace
+
+TEST(Form, FillingAPageRedrawsEachGridOnceWithTheWholePage) {
+    struct Case {
+        const char* what;
+        std::function<void(FormFixture&)> fill;  // after FormShow; none: FormShow itself
+        std::u16string groupF, layerFF;          // the last cells afterwards
+    };
+    const Case cases[] = {
+        {"start on the page chosen last", nullptr, u"g20", u"l20"},
+        {"page switch", [](FormFixture& f) { f.SelectTab(2); }, u"g3", u"l3"},
+        {"Clear answered Yes",
+         [](FormFixture& f) {
+             f.host.confirmAnswers.push_back(controls::TAnswer::Yes);
+             f.form.Button3.Click();
+         },
+         u"", u""},
+        {"import of 48 layer-name lines",
+         [](FormFixture& f) {
+             std::string lines;
+             for (int i = 0; i < 48; ++i) {
+                 lines += "LAYNAM_" + std::string(1, static_cast<char>(kHex[i % 16])) + "=g" + std::to_string(i);
+                 for (int l = 0; l < 16; ++l) lines += ",l" + std::to_string(i);
+                 lines += "\r\n";
+             }
+             WriteBytes(f.dir.path() / "many.jwf", lines);
+             f.host.dialogResults.push_back(f.dir.File("many.jwf"));
+             f.form.Button4.Click();
+         },
+         u"g47", u"l47"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormFixture f;
+        WriteBytes(f.Preset(), PresetWithLastNames());
+        GridWatch groups(f.form.StringGrid1), layers(f.form.StringGrid2);
+        f.form.FormShow();
+        if (c.fill) {
+            groups.changes = layers.changes = 0;
+            c.fill(f);
+        }
+        EXPECT_EQ(groups.changes, 1);
+        EXPECT_EQ(layers.changes, 1);
+        EXPECT_EQ(groups.lastCellThen, c.groupF);
+        EXPECT_EQ(layers.lastCellThen, c.layerFF);
+        EXPECT_EQ(f.form.StringGrid1.Cell(1, 15), c.groupF);
+        EXPECT_EQ(f.form.StringGrid2.Cell(1, 255), c.layerFF);
+    }
+}
 
 TEST(Form, FirstStartShowsDefaultsAndRowHeaders) {
     FormFixture f;
@@ -228,6 +308,66 @@ TEST(Form, UnreadableExchangeFilesNeverStopTheTool) {
         f.form.FormShow();
         f.form.Button1.Click();
         EXPECT_EQ(ReadBytes(f.Exchange()), NamingFile("", "", "lg0\r\nly0\r\n"));
+    }
+}
+
+TEST(Form, StoredGeometryIsAppliedWithinSightAndOkSavesWhatWasShown) {
+    using controls::TBounds;
+    const std::vector<TBounds> oneScreen{{0, 0, 1024, 768}};
+    // The primary monitor with a task bar at the bottom, a second one left of it.
+    const std::vector<TBounds> twoScreens{{0, 0, 1920, 1040}, {-1280, 0, 1280, 1024}};
+    struct Case {
+        const char* what;
+        std::vector<TBounds> workAreas;
+        std::string geometry;   // preset lines 1 to 5: left, top, width, height, panel width
+        std::int32_t areaWidth;  // what the page area of the window laid out gives the panel and the rest
+        TBounds bounds;         // the window as applied
+        std::int32_t panel;
+    };
+    const Case cases[] = {
+        {"sensible values unchanged", oneScreen, "60\r\n40\r\n520\r\n360\r\n200", 500, {60, 40, 520, 360}, 200},
+        {"partly off the screen, still meeting it", oneScreen, "-400\r\n-200\r\n480\r\n320\r\n240", 470,
+         {-400, -200, 480, 320}, 240},
+        {"a size of 0 at a visible place", oneScreen, "50\r\n50\r\n0\r\n0\r\n240", 0, {50, 50, 0, 0}, 0},
+        {"far off the screen: centred on it", oneScreen, "-100000\r\n-100000\r\n480\r\n320\r\n240", 470,
+         {272, 224, 480, 320}, 240},
+        {"just off its right edge", oneScreen, "1024\r\n0\r\n480\r\n320\r\n240", 470, {272, 224, 480, 320}, 240},
+        {"off the screen and larger than it", oneScreen, "-100000\r\n-100000\r\n100000\r\n100000\r\n240", 1010,
+         {0, 0, 1024, 768}, 240},
+        {"largest numbers: no overflow", oneScreen, "2147483647\r\n2147483647\r\n2147483647\r\n2147483647\r\n2147483647",
+         1010, {0, 0, 1024, 768}, 1010 - 3 - 30},
+        {"on the second monitor", twoScreens, "-1000\r\n100\r\n480\r\n320\r\n240", 470, {-1000, 100, 480, 320}, 240},
+        {"on no monitor: centred on the primary", twoScreens, "5000\r\n5000\r\n480\r\n320\r\n240", 470,
+         {720, 360, 480, 320}, 240},
+        {"panel wider than the page area", oneScreen, "50\r\n50\r\n480\r\n320\r\n5000", 470, {50, 50, 480, 320},
+         470 - 3 - 30},
+        {"panel leaving the rest exactly 30 pixels", oneScreen, "50\r\n50\r\n480\r\n320\r\n437", 470,
+         {50, 50, 480, 320}, 437},
+        {"panel of 30 pixels or less collapses", oneScreen, "50\r\n50\r\n480\r\n320\r\n30", 470,
+         {50, 50, 480, 320}, 0},
+        {"negative panel collapses", oneScreen, "50\r\n50\r\n480\r\n320\r\n-2147483648", 470, {50, 50, 480, 320},
+         0},
+        {"page area too narrow for any panel", oneScreen, "50\r\n50\r\n480\r\n320\r\n240", 60,
+         {50, 50, 480, 320}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormFixture f;
+        f.host.workAreas = c.workAreas;
+        f.form.Splitter1.SetAreaWidth(c.areaWidth);
+        WriteBytes(f.Preset(), c.geometry + "\r\n\r\n1\r\n");
+        f.form.FormShow();
+        const TBounds got = f.host.FormBounds();
+        EXPECT_EQ(std::vector<int>({got.left, got.top, got.width, got.height}),
+                  std::vector<int>({c.bounds.left, c.bounds.top, c.bounds.width, c.bounds.height}));
+        EXPECT_EQ(f.form.Panel4.Width(), c.panel);
+
+        f.form.Button1.Click();
+        const std::string saved = ReadBytes(f.Preset());
+        EXPECT_EQ(saved.substr(0, saved.find("\r\n\r\n")),
+                  "\xEF\xBB\xBF" + std::to_string(c.bounds.left) + "\r\n" + std::to_string(c.bounds.top) + "\r\n" +
+                      std::to_string(c.bounds.width) + "\r\n" + std::to_string(c.bounds.height) + "\r\n" +
+                      std::to_string(c.panel));
     }
 }
 

@@ -217,3 +217,44 @@ TEST(PresetFile, OkSavesTheGeometryAndPageAndCancelSavesNothing) {
         EXPECT_EQ(g.form.LayTbl[3].lay[5], u"named");
     }
 }
+
+// A preset file that is there but cannot be read at start (another program
+// holds it open for writing): the pages start empty, the user is told once
+// that they could not be read and will not be saved, and OK writes the
+// exchange file but leaves the preset file as it was. A preset file that is
+// only missing starts the same way without a word.
+TEST(PresetFile, StoredPagesThatCannotBeReadAreNeverReplaced) {
+    for (const bool there : {true, false}) {
+        SCOPED_TRACE(there ? "there but unreadable" : "missing");
+        PresetFixture f;
+        f.host.onClose = [&f] { f.form.FormClose(); };
+        std::optional<testing_support::UnreadableFile> unreadable;
+        if (there) unreadable.emplace(f.dir.path(), "t506.dat");
+        WriteBytes(f.dir.path() / "JWC_TEMP.TXT", "\xEF\xBB\xBFhq\r\n");
+        const auto kind = std::filesystem::symlink_status(f.Preset()).type();
+        f.form.FormShow();
+        EXPECT_EQ(f.form.DatFileUnreadable, there);
+        EXPECT_EQ(f.host.warningCount, there ? 1 : 0);
+        if (there) {
+            EXPECT_EQ(f.host.lastWarningTitle, U16("警告"));
+            EXPECT_EQ(f.host.lastWarningText.rfind(U16("保存されているページ（t506.dat）を読み込めませんでした。"), 0), 0u);
+            EXPECT_NE(f.host.lastWarningText.find(U16("保存されず")), std::u16string::npos);
+            EXPECT_NE(f.host.lastWarningText.find(U16("（理由: ")), std::u16string::npos);
+            EXPECT_FALSE(f.form.DatFileReadError.empty());
+        }
+        EXPECT_EQ(f.form.LayN, 1);
+        EXPECT_EQ(f.form.Fmw, 480);
+        EXPECT_TRUE(f.form.StringGrid1.Cell(1, 0).empty());
+
+        f.form.StringGrid1.UserEdited(1, 0, u"new");
+        f.form.Button1.Click();
+        EXPECT_EQ(ReadBytes(f.dir.path() / "JWC_TEMP.TXT").substr(0, 16), "\xEF\xBB\xBFlg0\r\nlgnnew\r\n");
+        EXPECT_EQ(std::filesystem::symlink_status(f.Preset()).type(), there ? kind : std::filesystem::file_type::regular);
+#ifdef _WIN32
+        if (there) {
+            EXPECT_EQ(ReadBytes(f.Preset()), "\xEF\xBB\xBFlg2\r\nly5\r\n");
+        }
+#endif
+        EXPECT_EQ(f.host.warningCount, there ? 1 : 0);
+    }
+}

@@ -70,14 +70,12 @@ std::optional<fs::path> ImmutableFolder(const std::string& name) {
     return folder;
 }
 
-UnreadableFile::UnreadableFile(const fs::path& folder) {
+UnreadableFile::UnreadableFile(const fs::path& folder, const std::string& name) : path_(folder / name) {
 #ifdef _WIN32
-    path_ = folder / "held.txt";
     WriteBytes(path_, "\xEF\xBB\xBFlg2\r\nly5\r\n");
     writer_.open(path_, std::ios::binary | std::ios::app);
 #else
-    (void)folder;
-    path_ = "/proc/self/mem";  // a regular file whose first read fails
+    fs::create_symlink("/proc/self/mem", path_);  // a regular file whose first read fails
 #endif
 }
 

@@ -42,7 +42,8 @@ std::optional<std::filesystem::path> ImmutableFolder(const std::string& name);
 // for writing, for as long as the returned object lives.
 class UnreadableFile {
 public:
-    explicit UnreadableFile(const std::filesystem::path& folder);
+    // The file is `name` in `folder` (on POSIX a link to such a file).
+    explicit UnreadableFile(const std::filesystem::path& folder, const std::string& name = "held.txt");
     const std::filesystem::path& path() const { return path_; }
 
 private:

@@ -7,10 +7,12 @@ through xdotool, the window manager's close request through Xlib) and
 compares the files the program leaves behind, byte for byte. The cases of
 the release package unzip it and let the host simulator (host.py) run the
 program through its .bat; the input-method case posts its text with the
-helper ime_burst.exe.
+helper ime_burst.exe, and the case of a preset file that cannot be read has
+it held open by hold_file.exe.
 
 Usage: run_e2e.py --exe build-win/app/win32/t506.exe [--package ZIP]
-                  [--ime-burst ime_burst.exe] [--case NAME ...]
+                  [--ime-burst ime_burst.exe] [--hold-file hold_file.exe]
+                  [--case NAME ...]
 One Xvfb serves the whole run; it is started here unless T506_E2E_DISPLAY
 names a display to use.
 """
@@ -37,6 +39,7 @@ EXCHANGE = "JWC_TEMP.TXT"
 PRESET = "t506.dat"
 TITLE = "^t506"          # the main window's caption begins so
 CONFIRM_TITLE = "確認"    # the Clear confirmation box
+SCREEN = (1024, 768)     # the virtual display's size
 START_TIMEOUT = 60       # a cold Wine may take a while
 STEP_TIMEOUT = 15
 
@@ -65,7 +68,7 @@ class VirtualDisplay:
                 continue
             log = open(log_path, "ab") if log_path else subprocess.DEVNULL
             self.process = subprocess.Popen(
-                ["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                ["Xvfb", f":{number}", "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp"],
                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
             deadline = time.monotonic() + 20
             while time.monotonic() < deadline and self.process.poll() is None:
@@ -94,13 +97,14 @@ class Session:
     server and desktop belong to this display, and nothing else (a demo, the
     unit tests) shares them."""
 
-    def __init__(self, display, wine_run, prefix, locale, package=None, ime_burst=None):
+    def __init__(self, display, wine_run, prefix, locale, package=None, ime_burst=None, hold_file=None):
         self.display = display
         self.wine_run = wine_run
         self.prefix = prefix
         self.locale = locale
         self.package = package      # the release zip, for the host simulator's cases
         self.ime_burst = ime_burst  # the helper that plays an input method
+        self.hold_file = hold_file  # the helper that holds a file open for writing
 
     def env(self):
         env = dict(os.environ)
@@ -160,11 +164,14 @@ class App:
     """t506.exe running in its folder: started directly, or by the command
     given (the host's .bat)."""
 
-    def __init__(self, session, folder, command=("t506.exe",)):
+    def __init__(self, session, folder, command=("t506.exe",), wait_wine=True):
+        """wait_wine: first let the Wine server of the last case end (not
+        when a helper of this case already runs on it)."""
         self.session = session
         self.folder = folder
         self.log = open(folder.parent / (folder.name + ".log"), "wb")
-        session.wait_wine()
+        if wait_wine:
+            session.wait_wine()
         self.process = subprocess.Popen([session.wine_run, *command], cwd=folder, env=session.env(),
                                         stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT,
                                         start_new_session=True)
@@ -753,6 +760,132 @@ def case_clear_then_cancel_keeps_files(app, folder):
     expect_no_leftovers(folder)
 
 
+# --- Stored values that must not make the window unusable ---------------------------------
+
+def prepare_geometry(geometry):
+    """The fixture exchange file and a preset file with the given window
+    place, size and panel width (lines 1 to 5), its pages empty."""
+    def prepare(folder):
+        shutil.copyfile(FIXTURE, folder / EXCHANGE)
+        (folder / PRESET).write_bytes(utf8_file(preset_file(geometry, "", 1, {})))
+    return prepare
+
+
+def case_off_screen_place_opens_in_sight(app, folder):
+    """A place far off the screen (preset lines 1 and 2): the window opens
+    on the screen, centred, with the stored size; OK works and records the
+    place where the window was shown."""
+    x, y, width, height = x_geometry(app)
+    if x < 0 or y < 0 or x + width > SCREEN[0] or y + height > SCREEN[1]:
+        raise Failure(f"window at {[x, y, width, height]} (X), not within the screen {SCREEN}")
+    if abs((x + width / 2) - SCREEN[0] / 2) > 20 or abs((y + height / 2) - SCREEN[1] / 2) > 30:
+        raise Failure(f"window at {[x, y, width, height]} (X), not centred on the screen {SCREEN}")
+    app.keys(*TO_GROUP_GRID)
+    app.type("Seen")
+    app.keys("Return")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "Seen"})))
+    left, top, outer_width, outer_height, _ = (int(v) for v in preset_lines(folder)[:5])
+    if [outer_width, outer_height] != [480, 320] or not (left <= x and top <= y and x + width <= left + outer_width):
+        raise Failure(f"recorded {[left, top, outer_width, outer_height]}, not the window shown at {[x, y, width, height]}")
+
+
+def case_widest_panel_shows_both_grids(app, folder):
+    """A panel width of 2147483647 (preset line 5) is limited to what the
+    window shows, leaving the layer-name grid its 30 pixels: both grids take
+    the focus and a name, and OK records the width shown."""
+    client_width, _ = app.client_size()
+    app.keys(*TO_GROUP_GRID)
+    app.type("Group")
+    app.keys("Tab")          # the layer-name grid
+    app.type("Layer")
+    app.keys("Return")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "Group"}, {0: "Layer"})))
+    width = int(preset_lines(folder)[4])
+    if not 30 < width <= client_width - 3 - 30:
+        raise Failure(f"panel width recorded as {width}, not within the window's {client_width} pixels")
+
+
+# --- A preset file that cannot be read, or not be written ------------------------------------
+
+WARNING_TITLE = "警告"  # the warning that the stored pages could not be read
+
+
+class StartsItself:
+    """Marks a case that starts the program itself, in a folder that
+    `prepare` has filled beside t506.exe; the case gets (session, folder)."""
+
+    def __init__(self, prepare):
+        self.prepare = prepare
+
+
+def case_held_preset_kept_with_warning(session, folder):
+    """A preset file that another program holds open for writing while the
+    program starts: a warning says that the stored pages could not be read
+    and will not be saved; the pages start empty, OK still writes the
+    exchange file, and the preset file stays byte for byte as it was."""
+    if not session.hold_file:
+        raise Skipped("the hold_file helper was not given (--hold-file)")
+    session.wait_wine()
+    holder = subprocess.Popen([session.wine_run, str(session.hold_file), windows_path(folder / PRESET)],
+                              env=session.env(), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE)
+    try:
+        if holder.stdout.readline().strip() != b"held":
+            raise Failure(f"hold_file could not hold the preset file: {holder.stderr.read().decode()[-300:]}")
+        app = App(session, folder, wait_wine=False)
+        try:
+            box = session.find_window(WARNING_TITLE, STEP_TIMEOUT)
+            if not box:
+                raise Failure("no warning appeared")
+            time.sleep(0.3)
+            app.keys("Return", window=box)
+            session.wait_window_gone(WARNING_TITLE)
+            app.keys(*TO_GROUP_GRID)
+            app.type("New")
+            app.keys("Return")
+            assert_exit(app)
+        except Exception:
+            session.screenshot(folder.parent / (folder.name + ".png"))
+            raise
+        finally:
+            app.stop()
+    finally:
+        holder.stdin.close()
+        try:
+            holder.wait(STEP_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            holder.kill()
+            holder.wait()
+    expect_written(folder, utf8_file(naming_lines({0: "New"})))
+    if (folder / PRESET).read_bytes() != old_preset():
+        raise Failure("the preset file was changed")
+    expect_no_leftovers(folder)
+
+
+def prepare_read_only_preset(folder):
+    prepare_fixture_and_preset(folder)
+    (folder / PRESET).chmod(0o444)
+
+
+def case_read_only_preset_kept(app, folder):
+    """A preset file marked read-only is read as usual, and OK leaves it
+    byte for byte as it was, still read-only; the exchange file is written."""
+    app.keys(*TO_GROUP_GRID)  # the page chosen last (2) holds 残す in group 0
+    app.type("Changed")
+    if app.session.find_window(WARNING_TITLE, 1):
+        raise Failure("a warning appeared for a preset file that can be read")
+    app.keys("Return")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "Changed"}, {0: "keep", 255: "末尾"})))
+    if (folder / PRESET).read_bytes() != old_preset():
+        raise Failure("the read-only preset file was changed")
+    if (folder / PRESET).stat().st_mode & 0o777 != 0o444:
+        raise Failure(f"the preset file's mode became {(folder / PRESET).stat().st_mode & 0o777:o}, expected 444")
+    expect_no_leftovers(folder)
+
+
 # --- Typing through an input method ------------------------------------------------------
 
 def ime(app, argument, into):
@@ -996,6 +1129,12 @@ CASES = {
     "folder_without_new_files_rewrites_in_place": (case_folder_without_new_files_rewrites_in_place, prepare_fixture_and_preset),
     "clear_then_cancel_keeps_files": (case_clear_then_cancel_keeps_files, prepare_fixture_and_preset),
     "ime_burst_lands_whole": (case_ime_burst_lands_whole, True),
+    "held_preset_kept_with_warning": (case_held_preset_kept_with_warning, StartsItself(prepare_fixture_and_preset)),
+    "read_only_preset_kept": (case_read_only_preset_kept, prepare_read_only_preset),
+    "off_screen_place_opens_in_sight": (case_off_screen_place_opens_in_sight,
+                                        prepare_geometry(["-100000", "-100000", "480", "320", "240"])),
+    "widest_panel_shows_both_grids": (case_widest_panel_shows_both_grids,
+                                      prepare_geometry(["50", "50", "480", "320", "2147483647"])),
     # Cases that start from the release package, run by the host simulator.
     "package_ok_through_host": (case_package_ok_through_host, FROM_PACKAGE),
     "package_cancel_through_host": (case_package_cancel_through_host, FROM_PACKAGE),
@@ -1018,6 +1157,10 @@ def run_case(name, session, exe, work):
     folder = work / name
     folder.mkdir(parents=True)
     shutil.copy2(exe, folder / "t506.exe")
+    if isinstance(prepare, StartsItself):
+        prepare.prepare(folder)
+        function(session, folder)
+        return
     if callable(prepare):
         prepare(folder)
     elif prepare:
@@ -1046,6 +1189,7 @@ def main():
     parser.add_argument("--case", action="append", choices=sorted(CASES), help="run only these cases")
     parser.add_argument("--package", type=Path, help="the release zip, for the host simulator's cases")
     parser.add_argument("--ime-burst", type=Path, help="the helper program that plays an input method")
+    parser.add_argument("--hold-file", type=Path, help="the helper program that holds a file open for writing")
     args = parser.parse_args()
 
     work = args.work or Path(tempfile.mkdtemp(prefix="t506-e2e-"))
@@ -1057,7 +1201,8 @@ def main():
     passed, failed, skipped = 0, 0, 0
     session = Session(display, str(args.wine_run), args.prefix.resolve(), args.locale,
                       package=args.package.resolve() if args.package else None,
-                      ime_burst=args.ime_burst.resolve() if args.ime_burst else None)
+                      ime_burst=args.ime_burst.resolve() if args.ime_burst else None,
+                      hold_file=args.hold_file.resolve() if args.hold_file else None)
     try:
         session.start_wine()
         for name in names:

@@ -12,6 +12,12 @@ TAnswer THeadlessHost::ConfirmYesNo(const std::u16string& title, const std::u16s
     return answer;
 }
 
+void THeadlessHost::ShowWarning(const std::u16string& title, const std::u16string& text) {
+    ++warningCount;
+    lastWarningTitle = title;
+    lastWarningText = text;
+}
+
 bool THeadlessHost::ExecuteOpenDialog(TOpenDialog& dialog) {
     lastDialog = dialog;
     if (dialogResults.empty()) return false;

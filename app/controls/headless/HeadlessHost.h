@@ -1,12 +1,13 @@
 // The headless backend: no window, only state. A test scripts what the
 // confirmation box answers and what the file-open dialog returns, and reads
-// back what the form asked of them.
+// back what the form asked of them and the warnings it showed.
 #pragma once
 
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/controls/Controls.h"
 
@@ -20,8 +21,14 @@ public:
     // a cancelled dialog. Cancelled when none is left.
     std::deque<std::optional<std::u16string>> dialogResults;
 
+    // The monitors' work areas, the primary first: one screen of 1024 x 768
+    // unless a test gives others.
+    std::vector<TBounds> workAreas{TBounds{0, 0, 1024, 768}};
+
     // What the form showed, for the test to check.
     std::u16string lastConfirmTitle, lastConfirmText;
+    std::u16string lastWarningTitle, lastWarningText;
+    int warningCount = 0;
     std::optional<TOpenDialog> lastDialog;
     int confirmCount = 0;
     bool closed = false;
@@ -30,10 +37,12 @@ public:
     std::function<void()> onClose;
 
     TAnswer ConfirmYesNo(const std::u16string& title, const std::u16string& text) override;
+    void ShowWarning(const std::u16string& title, const std::u16string& text) override;
     bool ExecuteOpenDialog(TOpenDialog& dialog) override;
     void CloseForm() override;
     TBounds FormBounds() const override { return bounds_; }
     void SetFormBounds(const TBounds& bounds) override { bounds_ = bounds; }
+    std::vector<TBounds> WorkAreas() const override { return workAreas; }
 
 private:
     TBounds bounds_;
