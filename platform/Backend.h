@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,10 +61,32 @@ private:
     std::unique_ptr<Session> session_;
 };
 
+// Makes a file's bytes piece by piece: each call appends the next piece to
+// `piece`, which it finds empty; an empty piece ends the file. False when
+// the bytes cannot be made (a text the code page cannot convert).
+using PieceSource = std::function<bool(std::string& piece)>;
+
+// A source of the one piece `bytes`, which it takes.
+inline PieceSource OnePiece(std::string& bytes) {
+    return [&bytes](std::string& piece) {
+        piece.swap(bytes);
+        bytes.clear();
+        return true;
+    };
+}
+
+// Writes a whole file by the rules of WriteTextLines (a new file beside the
+// target, flushed to the disk, that replaces it once complete; in place
+// where no new file may be created; a read-only target kept), its bytes
+// taken from `next` as they are made, so that they are never held whole.
+bool WriteFileBytes(const std::u16string& path, const PieceSource& next);
+
 // The code-page-free decoders (Common.cpp), writing to out, which holds a
 // unit per byte; both return how many units they wrote. UTF-8: a malformed
-// or cut sequence becomes U+FFFD. UTF-16: an odd last byte is dropped.
-std::size_t DecodeUtf8(std::string_view bytes, char16_t* out);
+// or cut sequence becomes U+FFFD, and so does a surrogate's three-byte
+// form unless `surrogates` (the form of Utf16ToWtf8). UTF-16: an odd last
+// byte is dropped.
+std::size_t DecodeUtf8(std::string_view bytes, char16_t* out, bool surrogates = false);
 std::size_t DecodeUtf16(std::string_view bytes, bool bigEndian, char16_t* out);
 
 // The Escape key as the system reports it.

@@ -26,7 +26,7 @@ bool StartsWith(std::string_view bytes, std::string_view mark) {
 
 }  // namespace
 
-std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
+std::size_t DecodeUtf8(std::string_view bytes, char16_t* out, bool surrogates) {
     char16_t* o = out;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
@@ -60,7 +60,7 @@ std::size_t DecodeUtf8(std::string_view bytes, char16_t* out) {
             if (i + j >= n || (p[i + j] & 0xC0) != 0x80) break;
             cp = (cp << 6) | (p[i + j] & 0x3F);
         }
-        if (j <= need || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        if (j <= need || cp < min || cp > 0x10FFFF || (!surrogates && cp >= 0xD800 && cp <= 0xDFFF)) {
             // A cut or malformed sequence: one replacement for the lead byte,
             // then go on with the next byte that is not a continuation.
             *o++ = kReplacement;
@@ -227,17 +227,154 @@ std::optional<TextEncoding> ReadTextLines(const std::u16string& path, LineReceiv
     return decoder.Encoding();
 }
 
-std::optional<std::string> EncodeTextLines(std::span<const std::u16string> lines, bool utf8Bom) {
-    std::size_t units = 0;
-    for (const auto& line : lines) units += line.size() + 2;
-    std::u16string joined;
-    joined.reserve(units);
-    for (const auto& line : lines) {
-        joined += line;
-        joined += u"\r\n";
+void Utf16ToWtf8(std::u16string_view text, std::string& out) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // ASCII, the bulk of every command line, goes straight through.
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        char32_t cp = c;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        // A lone surrogate keeps its own value, in the three-byte form.
+        char bytes[4];
+        std::size_t length = 0;
+        if (cp < 0x800) {
+            bytes[length++] = static_cast<char>(0xC0 | (cp >> 6));
+        } else if (cp < 0x10000) {
+            bytes[length++] = static_cast<char>(0xE0 | (cp >> 12));
+            bytes[length++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        } else {
+            bytes[length++] = static_cast<char>(0xF0 | (cp >> 18));
+            bytes[length++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            bytes[length++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        }
+        bytes[length++] = static_cast<char>(0x80 | (cp & 0x3F));
+        out.append(bytes, length);
+        ++i;
     }
-    if (utf8Bom) return "\xEF\xBB\xBF" + Utf16ToUtf8(joined);
-    return EncodeAnsi(joined);
+}
+
+void Wtf8ToUtf16(std::string_view bytes, std::u16string& out) {
+    const std::size_t at = out.size();
+    out.resize(at + bytes.size());
+    out.resize(at + DecodeUtf8(bytes, out.data() + at, true));
+}
+
+namespace {
+
+// Text files are made and written in pieces of about this size.
+constexpr std::size_t kPieceBytes = 1 << 16;
+
+// A lone surrogate's three bytes in the form of Utf16ToWtf8 (ED A0..BF xx,
+// which no UTF-8 text holds) become those of U+FFFD, as Utf16ToUtf8 writes
+// it: the same length, so in place.
+void ReplaceLoneSurrogates(std::string& bytes, std::size_t from) {
+    char* p = bytes.data() + from;
+    char* const end = bytes.data() + bytes.size();
+    while (end - p >= 3 && (p = static_cast<char*>(std::memchr(p, '\xED', static_cast<std::size_t>(end - p) - 2)))) {
+        if (static_cast<unsigned char>(p[1]) >= 0xA0) {
+            std::memcpy(p, "\xEF\xBF\xBD", 3);
+            p += 3;
+        } else {
+            ++p;
+        }
+    }
+}
+
+// The bytes of a text file made from its lines, a piece at a time: each line
+// followed by CR LF, in UTF-8 after EF BB BF when asked, else in the ANSI
+// code page (which may be UTF-8 too). A piece ends after a CR LF, where the
+// conversion of every ANSI code page starts afresh, so the pieces give the
+// bytes of the whole text converted at once.
+class TextEncoder {
+public:
+    TextEncoder(LineSource& lines, bool utf8Bom)
+        : lines_(lines), mark_(utf8Bom), utf8_(utf8Bom || AnsiCodePage() == 65001) {}
+
+    // The next piece; an empty one at the end. False when the ANSI
+    // conversion fails.
+    bool Next(std::string& piece) {
+        if (mark_) {
+            piece += "\xEF\xBB\xBF";
+            mark_ = false;
+        }
+        if (utf8_) {
+            const std::size_t from = piece.size();
+            while (piece.size() < kPieceBytes) {
+                const std::optional<std::string_view> line = lines_.Next();
+                if (!line) break;
+                piece += *line;
+                piece += "\r\n";
+            }
+            ReplaceLoneSurrogates(piece, from);
+            return true;
+        }
+        units_.clear();
+        while (units_.size() < kPieceBytes) {
+            const std::optional<std::string_view> line = lines_.Next();
+            if (!line) break;
+            Wtf8ToUtf16(*line, units_);
+            units_ += u"\r\n";
+        }
+        if (units_.empty()) return true;
+        std::optional<std::string> bytes = EncodeAnsi(units_);
+        if (!bytes) return false;
+        piece += *bytes;
+        return true;
+    }
+
+private:
+    LineSource& lines_;
+    bool mark_;
+    bool utf8_;
+    std::u16string units_;
+};
+
+// Lines held as UTF-16, handed on one by one in the form of Utf16ToWtf8.
+class SpanLines final : public LineSource {
+public:
+    explicit SpanLines(std::span<const std::u16string> lines) : lines_(lines) {}
+    std::optional<std::string_view> Next() override {
+        if (next_ == lines_.size()) return std::nullopt;
+        line_.clear();
+        Utf16ToWtf8(lines_[next_++], line_);
+        return line_;
+    }
+
+private:
+    std::span<const std::u16string> lines_;
+    std::size_t next_ = 0;
+    std::string line_;
+};
+
+}  // namespace
+
+std::optional<std::string> EncodeTextLines(std::span<const std::u16string> lines, bool utf8Bom) {
+    SpanLines source(lines);
+    TextEncoder encoder(source, utf8Bom);
+    std::string bytes;
+    for (std::size_t before = 0;; before = bytes.size()) {
+        if (!encoder.Next(bytes)) return std::nullopt;
+        if (bytes.size() == before) return bytes;
+    }
+}
+
+bool WriteTextLines(const std::u16string& path, LineSource& lines, bool utf8Bom) {
+    TextEncoder encoder(lines, utf8Bom);
+    return WriteFileBytes(path, [&encoder](std::string& piece) { return encoder.Next(piece); });
+}
+
+bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom) {
+    SpanLines source(lines);
+    return WriteTextLines(path, source, utf8Bom);
 }
 
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {

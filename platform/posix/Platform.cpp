@@ -159,32 +159,40 @@ bool ReadAll(int fd, std::string& bytes) {
     }
 }
 
-// The file's contents become exactly `bytes`.
-bool WriteWhole(int fd, std::string_view bytes) {
+// The file's contents become the bytes the source makes, piece by piece;
+// false when the source fails or a write does.
+bool WritePieces(int fd, const PieceSource& next) {
+    std::string piece;
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
+    for (;;) {
+        piece.clear();
+        if (!next(piece)) return false;
+        if (piece.empty()) break;
+        for (std::size_t at = 0; at < piece.size();) {
+            const ssize_t put = ::pwrite(fd, piece.data() + at, piece.size() - at, static_cast<off_t>(done));
+            if (put < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            at += static_cast<std::size_t>(put);
+            done += static_cast<std::size_t>(put);
         }
-        done += static_cast<std::size_t>(put);
     }
-    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    return ::ftruncate(fd, static_cast<off_t>(done)) == 0;
 }
 
 bool IsReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
 // Where no new file may be created beside the target: the target's own
 // bytes are rewritten, and its old bytes put back if that fails.
-bool RewriteInPlace(const std::string& target, std::string_view bytes) {
+bool RewriteInPlace(const std::string& target, const PieceSource& next) {
     FileDescriptor file(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.ok()) return false;
     struct stat info {};
     std::string old;
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || !ReadAll(file.get(), old)) return false;
-    if (WriteWhole(file.get(), bytes) && ::fsync(file.get()) == 0) return file.Close();
-    WriteWhole(file.get(), old);
+    if (WritePieces(file.get(), next) && ::fsync(file.get()) == 0) return file.Close();
+    WritePieces(file.get(), OnePiece(old));
     ::fsync(file.get());
     return false;
 }
@@ -350,11 +358,8 @@ bool ReadingFile::Read(char* buffer, std::size_t capacity, std::size_t& got, Rea
     }
 }
 
-bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom) {
+bool WriteFileBytes(const std::u16string& path, const PieceSource& next) {
     if (path.empty()) return false;
-    const std::optional<std::string> bytes = EncodeTextLines(lines, utf8Bom);
-    if (!bytes) return false;
-
     const std::string target = ToNative(path);
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
@@ -364,8 +369,8 @@ bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> 
 
     const std::string temporary = target + "." + std::to_string(::getpid()) + ".tmp";
     FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!file.ok()) return replacing && RewriteInPlace(target, *bytes);
-    bool ok = WriteWhole(file.get(), *bytes);
+    if (!file.ok()) return replacing && RewriteInPlace(target, next);
+    bool ok = WritePieces(file.get(), next);
     if (ok && replacing) {
         TakeOwner(file.get(), old);
         ok = ::fchmod(file.get(), old.st_mode & 07777) == 0;

@@ -117,30 +117,36 @@ bool ReadAll(HANDLE file, std::string& bytes) {
     return true;
 }
 
-// The file's contents become exactly `bytes`.
-bool WriteWhole(HANDLE file, std::string_view bytes) {
+// The file's contents become the bytes the source makes, piece by piece;
+// false when the source fails or a write does.
+bool WritePieces(HANDLE file, const PieceSource& next) {
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return false;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        DWORD put = 0;
-        const std::size_t left = bytes.size() - written;
-        const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
-        if (!WriteFile(file, bytes.data() + written, chunk, &put, nullptr) || put == 0) return false;
-        written += put;
+    std::string piece;
+    for (;;) {
+        piece.clear();
+        if (!next(piece)) return false;
+        if (piece.empty()) break;
+        for (std::size_t written = 0; written < piece.size();) {
+            DWORD put = 0;
+            const std::size_t left = piece.size() - written;
+            const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+            if (!WriteFile(file, piece.data() + written, chunk, &put, nullptr) || put == 0) return false;
+            written += put;
+        }
     }
     return SetEndOfFile(file) != FALSE;
 }
 
 // Where no new file may be created beside the target: the target's own
 // bytes are rewritten, and its old bytes put back if that fails.
-bool RewriteInPlace(const std::u16string& path, std::string_view bytes) {
+bool RewriteInPlace(const std::u16string& path, const PieceSource& next) {
     Handle file(CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                             nullptr));
     std::string old;
     if (!file.ok() || !ReadAll(file.get(), old)) return false;
-    if (WriteWhole(file.get(), bytes) && FlushFileBuffers(file.get())) return file.Close();
-    WriteWhole(file.get(), old);
+    if (WritePieces(file.get(), next) && FlushFileBuffers(file.get())) return file.Close();
+    WritePieces(file.get(), OnePiece(old));
     FlushFileBuffers(file.get());
     return false;
 }
@@ -269,11 +275,8 @@ bool ReadingFile::Read(char* buffer, std::size_t capacity, std::size_t& got, Rea
     return true;
 }
 
-bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom) {
+bool WriteFileBytes(const std::u16string& path, const PieceSource& next) {
     if (path.empty()) return false;
-    const std::optional<std::string> bytes = EncodeTextLines(lines, utf8Bom);
-    if (!bytes) return false;
-
     const DWORD attributes = GetFileAttributesW(Wide(path));
     const bool replacing = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     // A file marked read-only is kept: Wine would replace it, and Windows
@@ -284,10 +287,10 @@ bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> 
     bool ok = true;
     {
         Handle file(CreateFileW(Wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.ok()) return replacing && RewriteInPlace(path, *bytes);
+        if (!file.ok()) return replacing && RewriteInPlace(path, next);
         // On the disk before it replaces the target: a power cut leaves the
         // old file or the new one, never an empty one.
-        ok = WriteWhole(file.get(), *bytes) && FlushFileBuffers(file.get());
+        ok = WritePieces(file.get(), next) && FlushFileBuffers(file.get());
         ok = file.Close() && ok;
     }
     if (ok) {
