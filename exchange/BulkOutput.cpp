@@ -257,7 +257,7 @@ void TJGdata::E_Entry(const TJwwEntNo& entry, const TOverrides& o) {
 bool TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
                        std::int32_t a6, std::int32_t a7, std::int32_t a8) {
     const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
-    if (Zusun) SendMem(u"bz");
+    if (Zusun) AddLine("bz");
     bool stopped = false;
     const std::size_t entries = ValidCount(EntNo, EntN);
     for (std::size_t i = 0; i < entries; ++i) {
@@ -276,7 +276,7 @@ bool TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::i
 bool TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
                         std::int32_t a6, std::int32_t a7, std::int32_t a8) {
     const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
-    if (Zusun) SendMem(u"bz");
+    if (Zusun) AddLine("bz");
 
     // First pass: everything but the lines that carry a polyline number,
     // which are gathered (position order) for the polyline pass.

@@ -268,7 +268,7 @@ struct TJGdata::TLoading final : platform::LineReceiver {
     // twice the room it had; 0 while the pace is not known (the first piece,
     // or nothing added yet), and then the table grows as usual.
     std::size_t Room(const void* table, std::size_t capacity, std::int32_t count) const {
-        const std::size_t length = (static_cast<std::size_t>(count) + 1000) / 1000 * 1000;  // after the next append
+        const std::size_t length = AllocatedLength(static_cast<std::size_t>(count) + 1);  // after the next append
         if (count < 0 || length <= capacity || read <= 0.0) return 0;
         std::int32_t before = -1;
         std::apply([&](const auto&... mark) { ((mark.table == table ? before = mark.count : 0), ...); }, tables);

@@ -90,7 +90,7 @@ void TJGdata::ReleaseElementTables() {
     Release(EntSldE);
     Release(EntSldO);
     Release(EntSldG);
-    Release(t_Mem);
+    t_Mem.Release();
     Release(t_PLine);
 }
 

@@ -22,6 +22,10 @@ std::int32_t ToInt(std::u16string_view s);
 std::int32_t ToInt(const char16_t* s);  // a literal, without ambiguity
 // Decimal, a leading "-" for negatives.
 std::u16string IntStr(std::int32_t n);
+// IntStr's text as ASCII characters into out, which holds at least
+// kIntChars of them; returns the length of the text.
+constexpr std::size_t kIntChars = 12;
+std::size_t IntChars(std::int32_t n, char* out);
 
 // Accepted: leading spaces (U+0020 only), an optional sign, digits with an
 // optional "." and fraction, an optional exponent ("E"/"e", sign, digits).

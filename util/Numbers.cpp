@@ -74,10 +74,13 @@ std::int32_t ToInt(const std::u16string& s) { return ToInt(std::u16string_view(s
 
 std::int32_t ToInt(const char16_t* s) { return s == nullptr ? 0 : ToInt(std::u16string_view(s)); }
 
+std::size_t IntChars(std::int32_t n, char* out) {
+    return static_cast<std::size_t>(std::to_chars(out, out + kIntChars, n).ptr - out);
+}
+
 std::u16string IntStr(std::int32_t n) {
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
-    return std::u16string(buffer, result.ptr);
+    char text[kIntChars];
+    return std::u16string(text, text + IntChars(n, text));
 }
 
 namespace {
