@@ -93,14 +93,14 @@ private:
     friend class TJGdata;
 
     static constexpr std::size_t kBlockLines = 1000;
-    static constexpr std::size_t kMarkEvery = 64;
+    static constexpr std::size_t kMarkEvery = 128;
     // Ends every line held; no byte of the form of Utf16ToWtf8 is 0xFF.
     static constexpr char kEnd = '\xFF';
 
     struct TBlock {
         std::vector<char> bytes;  // its lines, each followed by kEnd
         std::uint32_t lines = 0;  // lines held; the rest of its 1000 are empty
-        std::array<std::uint32_t, (kBlockLines + kMarkEvery - 1) / kMarkEvery> marks{};  // where lines 0, 64, 128 ... begin
+        std::array<std::uint32_t, (kBlockLines + kMarkEvery - 1) / kMarkEvery> marks{};  // where lines 0, 128, 256 ... begin
     };
 
     // Line i as held, empty past the lines held; valid until the next change.

@@ -358,7 +358,8 @@ T& GrowAppend(std::vector<T>& table, std::int32_t& count) {
 // once or twice rather than at every doubling.
 template <typename T>
 void TJGdata::MakeRoom(std::vector<T>& table, std::int32_t count) {
-    if (r_Loading == nullptr) return;
+    if (r_Loading == nullptr || count < 0 || AllocatedLength(static_cast<std::size_t>(count) + 1) <= table.capacity())
+        return;
     if (const std::size_t room = LoadingRoom(&table, table.capacity(), count)) table.reserve(room);
 }
 

@@ -302,6 +302,7 @@ public:
     // The next piece; an empty one at the end. False when the ANSI
     // conversion fails.
     bool Next(std::string& piece) {
+        piece.reserve(kPieceBytes + 4096);  // a piece and the line that ends it, mostly
         if (mark_) {
             piece += "\xEF\xBB\xBF";
             mark_ = false;
