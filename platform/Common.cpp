@@ -154,6 +154,26 @@ std::optional<DecodedText> DecodeTextBytes(std::string_view bytes) {
 
 namespace {
 
+// Text files are read, made and written in pieces of about this size: small
+// enough to stay in the processor's cache with their units, large enough to
+// cost few calls to the system.
+constexpr std::size_t kPieceBytes = 1 << 16;
+
+// Where a reader says why it failed: the caller's record, else `local`;
+// emptied first.
+ReadFailure& FailureRecord(ReadFailure* failure, ReadFailure& local) {
+    ReadFailure& why = failure ? *failure : local;
+    why = ReadFailure{};
+    return why;
+}
+
+// An empty path names no file at all.
+bool NoFileName(const std::u16string& path, ReadFailure& why) {
+    if (!path.empty()) return false;
+    why = {true, u"no file name"};
+    return true;
+}
+
 std::u16string CannotDecodeReason() {
     return u"cannot be decoded in code page " + Utf8ToUtf16(std::to_string(AnsiCodePage()));
 }
@@ -165,7 +185,7 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure
     bytes.resize(static_cast<std::size_t>(file.Size()));
     std::size_t filled = 0;
     for (;;) {
-        if (filled == bytes.size()) bytes.resize(filled + (1 << 16));  // the file grew meanwhile
+        if (filled == bytes.size()) bytes.resize(filled + kPieceBytes);  // the file grew meanwhile
         std::size_t got = 0;
         if (!file.Read(bytes.data() + filled, bytes.size() - filled, got, why)) return std::nullopt;
         if (got == 0) break;
@@ -178,13 +198,9 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure
 }  // namespace
 
 std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure) {
-    ReadFailure ignored;
-    ReadFailure& why = failure ? *failure : ignored;
-    why = ReadFailure{};
-    if (path.empty()) {
-        why = {true, u"no file name"};
-        return std::nullopt;
-    }
+    ReadFailure local;
+    ReadFailure& why = FailureRecord(failure, local);
+    if (NoFileName(path, why)) return std::nullopt;
     const std::optional<std::string> bytes = ReadFileBytes(path, why);
     if (!bytes) return std::nullopt;
     auto decoded = DecodeTextBytes(*bytes);
@@ -193,18 +209,11 @@ std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure*
 }
 
 std::optional<TextEncoding> ReadTextLines(const std::u16string& path, LineReceiver& receiver, ReadFailure* failure) {
-    ReadFailure ignored;
-    ReadFailure& why = failure ? *failure : ignored;
-    why = ReadFailure{};
-    if (path.empty()) {
-        why = {true, u"no file name"};
-        return std::nullopt;
-    }
+    ReadFailure local;
+    ReadFailure& why = FailureRecord(failure, local);
+    if (NoFileName(path, why)) return std::nullopt;
     ReadingFile file(path, why);
     if (!file.IsOpen()) return std::nullopt;
-    // Small enough to stay in the processor's cache with its decoded units,
-    // large enough that reading costs few calls to the system.
-    constexpr std::size_t kPieceBytes = 1 << 16;
     LineDecoder decoder;
     std::uint64_t before = 0;
     for (;;) {
@@ -269,9 +278,6 @@ void Wtf8ToUtf16(std::string_view bytes, std::u16string& out) {
 }
 
 namespace {
-
-// Text files are made and written in pieces of about this size.
-constexpr std::size_t kPieceBytes = 1 << 16;
 
 // A lone surrogate's three bytes in the form of Utf16ToWtf8 (ED A0..BF xx,
 // which no UTF-8 text holds) become those of U+FFFD, as Utf16ToUtf8 writes

@@ -10,14 +10,9 @@
 
 namespace {
 
+using testing_support::Bytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
-
-// All bytes of a literal, NULs included.
-template <std::size_t N>
-std::string Bytes(const char (&literal)[N]) {
-    return std::string(literal, N - 1);
-}
 
 struct FileCase {
     const char* name;

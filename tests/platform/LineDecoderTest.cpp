@@ -14,16 +14,11 @@
 
 namespace {
 
+using testing_support::Bytes;
 using testing_support::TempDir;
 using testing_support::U16;
 using testing_support::U8;
 using testing_support::WriteBytes;
-
-// All bytes of a literal, NULs included.
-template <std::size_t N>
-std::string Bytes(const char (&literal)[N]) {
-    return std::string(literal, N - 1);
-}
 
 class CodePageScope {
 public:
