@@ -38,11 +38,12 @@ std::size_t CutUtf8Sequence(std::string_view bytes) {
     return 0;
 }
 
-// How many bytes come up to and including the last CR or LF. In the ANSI
-// code pages of Windows a byte below 0x40 is never part of a double-byte
-// character, so text cut there decodes as it does whole.
-std::size_t UpToLastLineBreak(std::string_view bytes) {
-    for (std::size_t i = bytes.size(); i > 0; --i) {
+// How many bytes come up to and including the last CR or LF, looked for from
+// `from` on (the bytes before it hold none). In the ANSI code pages of
+// Windows a byte below 0x40 is never part of a double-byte character, so
+// text cut there decodes as it does whole.
+std::size_t UpToLastLineBreak(std::string_view bytes, std::size_t from) {
+    for (std::size_t i = bytes.size(); i > from; --i) {
         if (bytes[i - 1] == '\n' || bytes[i - 1] == '\r') return i;
     }
     return 0;
@@ -173,7 +174,9 @@ std::size_t LineDecoder::DecodablePart(bool last) const {
         case TextEncoding::Utf16LE:
         case TextEncoding::Utf16BE: return held_ & ~std::size_t{1};
         case TextEncoding::Utf8Bom: return held_ - CutUtf8Sequence(held);
-        case TextEncoding::Ansi: return ansi_ ? UpToLastLineBreak(held) : held_ - CutUtf8Sequence(held);
+        // What waits from earlier pieces holds no line break: a line longer
+        // than many pieces is looked through once.
+        case TextEncoding::Ansi: return ansi_ ? UpToLastLineBreak(held, waiting_) : held_ - CutUtf8Sequence(held);
     }
     return 0;
 }
@@ -181,7 +184,7 @@ std::size_t LineDecoder::DecodablePart(bool last) const {
 bool LineDecoder::Decode(bool last, LineReceiver& receiver) {
     if (failed_) return false;
     if (ended_) {
-        held_ = 0;
+        held_ = waiting_ = 0;
         return true;
     }
     if (!chosen_ && !ChooseEncoding(last)) return true;  // the mark is not complete yet
@@ -189,6 +192,7 @@ bool LineDecoder::Decode(bool last, LineReceiver& receiver) {
     // The ANSI conversion is asked even for nothing at the end, as the whole
     // file's decoding asks it: a code page the system cannot convert fails.
     if (part == 0 && !(last && ansi_)) {
+        waiting_ = held_;
         if (last) splitter_.Finish(receiver);
         return true;
     }
@@ -213,9 +217,10 @@ bool LineDecoder::Decode(bool last, LineReceiver& receiver) {
             break;
     }
     Drop(part);
+    waiting_ = held_;
     if (!splitter_.Feed(std::u16string_view(units_.data(), units), receiver)) {
         ended_ = true;
-        held_ = 0;
+        held_ = waiting_ = 0;
         return true;
     }
     splitter_.Keep();  // the units' storage serves the next piece

@@ -79,6 +79,7 @@ private:
 
     std::vector<char> bytes_;       // bytes not decoded yet, then the new piece
     std::size_t held_ = 0;          // how many of bytes_ hold bytes
+    std::size_t waiting_ = 0;       // how many of them waited from earlier pieces
     std::vector<char16_t> units_;   // the decoded units of one piece
     bool chosen_ = false;           // the first bytes have decided the encoding
     bool ansi_ = false;             // decoded by the ANSI code page's own conversion
