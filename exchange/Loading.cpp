@@ -165,10 +165,6 @@ private:
 
 constexpr TRowIndex kRowIndex;
 
-}  // namespace
-
-namespace {
-
 // A table and its count, as loading changes them.
 template <typename T>
 struct TTableRef {

@@ -1,6 +1,8 @@
-// Conversions and helpers that need no operating system: UTF-8, UTF-16,
-// byte-order marks, whole-file reading over the system's ReadingFile, and the
-// test hook for the Escape key.
+// Conversions and helpers that need no operating system: UTF-8, UTF-16 and
+// the WTF-8 form of lines held in memory, byte-order marks, reading files
+// whole or line by line over the system's ReadingFile, making a text file's
+// bytes piece by piece for the system's WriteFileBytes, and the test hook
+// for the Escape key.
 #include "platform/Platform.h"
 
 #include <cstdint>
