@@ -40,8 +40,10 @@ std::size_t CutUtf8Sequence(std::string_view bytes) {
 
 // How many bytes come up to and including the last CR or LF, looked for from
 // `from` on (the bytes before it hold none). In the ANSI code pages of
-// Windows a byte below 0x40 is never part of a double-byte character, so
-// text cut there decodes as it does whole.
+// Windows a CR or LF is never a lead byte nor a valid trail byte: a lead byte
+// before one is taken alone or with it (Wine's conversion takes it with it),
+// never with what follows, so the byte after a CR or LF always begins a
+// character and text cut there decodes as it does whole.
 std::size_t UpToLastLineBreak(std::string_view bytes, std::size_t from) {
     for (std::size_t i = bytes.size(); i > from; --i) {
         if (bytes[i - 1] == '\n' || bytes[i - 1] == '\r') return i;
