@@ -20,6 +20,7 @@ set(RAZODIRA_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/RazOdira)
 # exchange/, util/ and platform/ stays private to the build.
 set(RAZODIRA_PUBLIC_HEADERS
     exchange/RazOdira.h
+    exchange/CommandBuffer.h
     exchange/EntRecords.h
     exchange/LineTokenizer.h
     util/MyFunc.h

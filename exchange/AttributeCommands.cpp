@@ -49,7 +49,7 @@ std::int32_t TJGdata::ConvLtp(std::int32_t ltp) const {
 void TJGdata::S_Col(std::int32_t col, std::int32_t mode) {
     if (mode == 1) col = ConvCol(col);
     if (!w_FlgCol && col == w_Col) return;
-    CommandLine::Glued(u"lc", col).SendTo(*this);
+    CommandLine(*this, "lc").Glued(col).Send();
     w_Col = col;
     w_FlgCol = false;
     w_FlgSCol = false;
@@ -59,7 +59,7 @@ void TJGdata::S_Col(std::int32_t col, std::int32_t mode) {
 void TJGdata::S_Ltp(std::int32_t ltp, std::int32_t mode) {
     if (mode == 1) ltp = ConvLtp(ltp);
     if (!w_FlgLtp && ltp == w_Ltp) return;
-    CommandLine::Glued(u"lt", ltp).SendTo(*this);
+    CommandLine(*this, "lt").Glued(ltp).Send();
     w_Ltp = ltp;
     w_FlgLtp = false;
 }
@@ -70,7 +70,7 @@ void TJGdata::S_Wid(std::int32_t wid) {
     if (wid == -1) wid = CurWid;
     if (wid < 0 || wid > kMaxWid) wid = 0;
     if (!w_FlgWid && wid == w_Wid) return;
-    CommandLine::Glued(u"lw", wid).SendTo(*this);
+    CommandLine(*this, "lw").Glued(wid).Send();
     w_Wid = wid;
     w_FlgWid = false;
 }
@@ -98,10 +98,10 @@ void TJGdata::S_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int3
     const bool sizesDiffer = mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC;
     if (!w_FlgMjs && mjs == w_Mjs && !(mjs == 0 && sizesDiffer)) return;
     if (mjs != 0) {
-        CommandLine::Glued(u"cn", mjs).SendTo(*this);
+        CommandLine(*this, "cn").Glued(mjs).Send();
     } else {
         // The colour goes out as a real, which for an integer is its plain decimal text.
-        CommandLine(u"cn0").Real(mw).Real(mh).Real(md).Real(col).SendTo(*this);
+        CommandLine(*this, "cn0").Real(mw).Real(mh).Real(md).Real(col).Send();
         w_MjsW = mw;
         w_MjsH = mh;
         w_MjsD = md;
@@ -115,7 +115,7 @@ void TJGdata::S_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int3
 void TJGdata::S_Mbs(std::int32_t mbs) {
     if (mbs < 0 || mbs > kMaxMbs) mbs = 0;
     if (!w_FlgMbs && mbs == w_Mbs) return;
-    CommandLine::Glued(u"cc", mbs).SendTo(*this);
+    CommandLine(*this, "cc").Glued(mbs).Send();
     w_Mbs = mbs;
     w_FlgMbs = false;
 }
@@ -124,7 +124,7 @@ void TJGdata::S_Mbs(std::int32_t mbs) {
 void TJGdata::S_Font(const std::u16string& fnt) {
     const std::u16string& font = fnt.empty() || fnt == u"<>" ? CurFont : fnt;
     if (!w_FlgFont && font == w_Font) return;
-    SendMem(u"cn\"$" + font);
+    CommandLine(*this, "cn\"$").Glued(font).Send();
     w_Font = font;
     w_FlgFont = false;
 }
@@ -133,7 +133,7 @@ void TJGdata::S_Font(const std::u16string& fnt) {
 void TJGdata::S_PCol(std::int32_t col, std::int32_t mode) {
     if (mode == 1) col = ConvCol(col);
     if (!w_FlgPCol && col == w_PtCol) return;
-    CommandLine::Glued(u"pn", col).SendTo(*this);
+    CommandLine(*this, "pn").Glued(col).Send();
     w_PtCol = col;
     w_FlgPCol = false;
 }
@@ -142,7 +142,7 @@ void TJGdata::S_PCol(std::int32_t col, std::int32_t mode) {
 void TJGdata::S_SCol(std::int32_t col) {
     if (col < 0 || col > kMaxRGB) col = 0;
     if (!w_FlgCol && w_Col == kSolidCol && !w_FlgSCol && col == w_SlCol) return;
-    CommandLine(u"lc10").Int(col).SendTo(*this);
+    CommandLine(*this, "lc10").Int(col).Send();
     w_SlCol = col;
     w_FlgSCol = false;
     w_Col = kSolidCol;
@@ -154,7 +154,7 @@ void TJGdata::S_SCol(std::int32_t col) {
 void TJGdata::S_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b) {
     const std::int32_t col = ComponentOrZero(r) + 256 * ComponentOrZero(g) + 65536 * ComponentOrZero(b);
     if (!w_FlgSCol && col == w_SlCol) return;
-    CommandLine(u"lc10").Int(col).SendTo(*this);
+    CommandLine(*this, "lc10").Int(col).Send();
     w_SlCol = col;
     w_FlgSCol = false;
 }
@@ -165,12 +165,12 @@ void TJGdata::S_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b) {
 void TJGdata::S_Attr(std::int32_t att) {
     static constexpr struct {
         std::int32_t bit;
-        const char16_t* line;
-    } kFlags[] = {{1, u"z1"}, {2, u"z2"}, {4, u"z3"}, {8, u"z4"}, {16, u"z5"}};
+        std::string_view line;
+    } kFlags[] = {{1, "z1"}, {2, "z2"}, {4, "z3"}, {8, "z4"}, {16, "z5"}};
     for (const auto& flag : kFlags) {
         if ((att & flag.bit) == 0) continue;
         if (flag.bit == 8 && (att & 16) != 0) continue;
-        SendMem(flag.line);
+        AddLine(flag.line);
     }
 }
 
@@ -183,4 +183,4 @@ void TJGdata::S_Attr(std::int32_t at1, std::int32_t at2, std::int32_t at3, std::
 }
 
 // "hn x1 y1 x2 y2"
-void TJGdata::S_Area() { CommandLine(u"hn").Real(AreaX1).Real(AreaY1).Real(AreaX2).Real(AreaY2).SendTo(*this); }
+void TJGdata::S_Area() { CommandLine(*this, "hn").Real(AreaX1).Real(AreaY1).Real(AreaX2).Real(AreaY2).Send(); }

@@ -7,6 +7,8 @@
 // value keeps it; every other override keeps the element's own value when it
 // is exactly -1 and is passed to its command unchanged otherwise.
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "exchange/RazOdira.h"
 #include "util/MyFunc.h"
@@ -257,7 +259,7 @@ void TJGdata::E_Entry(const TJwwEntNo& entry, const TOverrides& o) {
 bool TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
                        std::int32_t a6, std::int32_t a7, std::int32_t a8) {
     const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
-    if (Zusun) SendMem(u"bz");
+    if (Zusun) AddLine("bz");
     bool stopped = false;
     const std::size_t entries = ValidCount(EntNo, EntN);
     for (std::size_t i = 0; i < entries; ++i) {
@@ -276,56 +278,91 @@ bool TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::i
 bool TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
                         std::int32_t a6, std::int32_t a7, std::int32_t a8) {
     const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
-    if (Zusun) SendMem(u"bz");
+    if (Zusun) AddLine("bz");
 
-    // First pass: everything but the lines that carry a polyline number,
-    // which are gathered (position order) for the polyline pass.
+    // A line that waits for the polyline pass, with its polyline number.
     struct PolylineLine {
         std::int32_t crvNo;
         std::int32_t position;
     };
-    std::vector<PolylineLine> polylineLines;
+    const std::size_t entries = ValidCount(EntNo, EntN);
+    const auto polylineLine = [&](std::size_t i) -> std::optional<PolylineLine> {
+        const TJwwEntNo& entry = EntNo[i];
+        if (entry.yn != kEntLine || !E_Valid(entry)) return std::nullopt;
+        const std::int32_t crvNo = EntLine[static_cast<std::size_t>(entry.no)].CrvNo;
+        if (crvNo <= 0) return std::nullopt;
+        return PolylineLine{crvNo, static_cast<std::int32_t>(i)};
+    };
+
+    // First pass: everything but the lines that carry a polyline number.
+    // Whether their numbers never fall in element order is noted: then the
+    // polyline pass needs no index (files are read so, numbering polylines
+    // as they come).
     std::int32_t crv = 0;
     bool stopped = false;
-    const std::size_t entries = ValidCount(EntNo, EntN);
+    std::size_t polylineLines = 0;
+    bool inOrder = true;
+    std::int32_t lastNumber = 0;
     for (std::size_t i = 0; i < entries; ++i) {
         if (i % 100 == 0 && EscPressed()) {
             stopped = true;
             break;
         }
-        const TJwwEntNo& entry = EntNo[i];
-        const auto position = static_cast<std::int32_t>(i);
-        if (entry.yn != kEntLine || !E_Valid(entry)) {
-            E_Entry(entry, o);
+        if (const std::optional<PolylineLine> line = polylineLine(i)) {
+            ++polylineLines;
+            inOrder = inOrder && line->crvNo >= lastNumber;
+            lastNumber = line->crvNo;
             continue;
         }
-        const std::int32_t crvNo = EntLine[static_cast<std::size_t>(entry.no)].CrvNo;
-        if (crvNo > 0) polylineLines.push_back({crvNo, position});
-        else E_LineP(entry.no, position + 1, crv, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+        const TJwwEntNo& entry = EntNo[i];
+        if (entry.yn == kEntLine && E_Valid(entry))
+            E_LineP(entry.no, static_cast<std::int32_t>(i) + 1, crv, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+        else
+            E_Entry(entry, o);
     }
 
     // Polyline pass: one polyline per number in ascending order, its lines in
-    // element order whether adjacent or not. The lines are grouped by number
-    // once (a stable sort keeps element order within a number), so the pass
-    // is linear. The Escape key is tested once per polyline number that
-    // lines carry: a number that no line carries writes nothing, and walking
-    // every number up to the largest would take as long as that number is
-    // large (2147483647 at most).
-    if (!stopped) {
-        std::stable_sort(polylineLines.begin(), polylineLines.end(),
-                         [](const PolylineLine& a, const PolylineLine& b) { return a.crvNo < b.crvNo; });
-        for (std::size_t k = 0; k < polylineLines.size();) {
+    // element order whether adjacent or not. In order, they are the polyline
+    // lines of EntNo as they stand; otherwise they are sorted once by number
+    // and position, so the pass stays linear. The Escape key is tested once
+    // per polyline number that lines carry: a number that no line carries
+    // writes nothing, and walking every number up to the largest would take
+    // as long as that number is large (2147483647 at most).
+    if (!stopped && polylineLines > 0) {
+        std::vector<PolylineLine> sorted;
+        if (!inOrder) {
+            sorted.reserve(polylineLines);
+            for (std::size_t i = 0; i < entries; ++i)
+                if (const std::optional<PolylineLine> line = polylineLine(i)) sorted.push_back(*line);
+            std::sort(sorted.begin(), sorted.end(), [](const PolylineLine& a, const PolylineLine& b) {
+                return a.crvNo != b.crvNo ? a.crvNo < b.crvNo : a.position < b.position;
+            });
+        }
+        std::size_t cursor = 0;  // in order: the position in EntNo to look on from; else the index in sorted
+        const auto next = [&]() -> std::optional<PolylineLine> {
+            if (!inOrder) return cursor < sorted.size() ? std::optional(sorted[cursor++]) : std::nullopt;
+            for (; cursor < entries; ++cursor)
+                if (const std::optional<PolylineLine> line = polylineLine(cursor)) {
+                    ++cursor;
+                    return line;
+                }
+            return std::nullopt;
+        };
+        std::optional<PolylineLine> line = next();
+        while (line) {
             if (EscPressed()) {
                 stopped = true;
                 break;
             }
-            const std::int32_t number = polylineLines[k].crvNo;
+            const std::int32_t number = line->crvNo;
             crv = 0;
-            for (; k < polylineLines.size() && polylineLines[k].crvNo == number; ++k) {
-                const bool last = k + 1 == polylineLines.size() || polylineLines[k + 1].crvNo != number;
-                const auto nextPos = last ? static_cast<std::int32_t>(entries) : polylineLines[k + 1].position;
-                const std::int32_t no = EntNo[static_cast<std::size_t>(polylineLines[k].position)].no;
+            for (; line && line->crvNo == number;) {
+                const std::optional<PolylineLine> following = next();
+                const bool last = !following || following->crvNo != number;
+                const auto nextPos = last ? static_cast<std::int32_t>(entries) : following->position;
+                const std::int32_t no = EntNo[static_cast<std::size_t>(line->position)].no;
                 E_LineP(no, nextPos, crv, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+                line = following;
             }
         }
     }

@@ -1,10 +1,98 @@
 // The command buffer, the layer selections with their repeat suppression,
 // and the writing of the buffer into the exchange file.
+#include <algorithm>
+#include <cstring>
 #include <span>
 
+#include "exchange/CommandBuffer.h"
+#include "exchange/CommandLine.h"
 #include "exchange/RazOdira.h"
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
+
+// --- TCommandBuffer ------------------------------------------------------------------------
+
+const std::u16string TCommandBuffer::operator[](std::size_t i) const {
+    std::u16string line;
+    platform::Wtf8ToUtf16(Bytes(i), line);
+    return line;
+}
+
+std::string_view TCommandBuffer::Bytes(std::size_t i) const {
+    const std::size_t b = i / kBlockLines, j = i % kBlockLines;
+    if (b >= blocks_.size() || j >= blocks_[b].lines) return {};
+    const TBlock& block = blocks_[b];
+    const char* const last = block.bytes.data() + block.bytes.size();
+    const auto lineEnd = [last](const char* p) {
+        return static_cast<const char*>(std::memchr(p, kEnd, static_cast<std::size_t>(last - p)));
+    };
+    const char* p = block.bytes.data() + block.marks[j / kMarkEvery];
+    for (std::size_t k = 0; k < j % kMarkEvery; ++k) p = lineEnd(p) + 1;
+    return {p, static_cast<std::size_t>(lineEnd(p) - p)};
+}
+
+void TCommandBuffer::Grow(std::size_t length) {
+    if (length > size()) blocks_.resize(length / kBlockLines);
+}
+
+void TCommandBuffer::Set(std::size_t i, std::string_view bytes) {
+    TBlock& block = blocks_[i / kBlockLines];
+    const std::size_t j = i % kBlockLines;
+    if (j < block.lines) {
+        // A line held already (the count was set back): replaced in place.
+        const std::string_view old = Bytes(i);
+        const std::size_t start = static_cast<std::size_t>(old.data() - block.bytes.data());
+        std::vector<char>& held = block.bytes;
+        const auto at = held.begin() + static_cast<std::ptrdiff_t>(start);
+        if (bytes.size() <= old.size()) {
+            std::copy(bytes.begin(), bytes.end(), at);
+            held.erase(at + static_cast<std::ptrdiff_t>(bytes.size()), at + static_cast<std::ptrdiff_t>(old.size()));
+        } else {
+            std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(old.size()), at);
+            held.insert(at + static_cast<std::ptrdiff_t>(old.size()), bytes.begin() + static_cast<std::ptrdiff_t>(old.size()),
+                        bytes.end());
+        }
+        const auto shift = static_cast<std::uint32_t>(bytes.size() - old.size());  // modulo 2^32, as the marks
+        for (std::size_t k = j / kMarkEvery + 1; k * kMarkEvery < block.lines; ++k) block.marks[k] += shift;
+        return;
+    }
+    // The buffer takes the bytes of its lines, no more: a block is filled in
+    // roomy storage, and when it is full its bytes move to storage of their
+    // exact size, the roomy storage serving the next block.
+    std::vector<char>& held = block.bytes;
+    if (held.empty()) held.swap(spare_);
+    for (; block.lines <= j; ++block.lines) {  // lines between the last held and this one are empty
+        if (block.lines % kMarkEvery == 0) block.marks[block.lines / kMarkEvery] = static_cast<std::uint32_t>(held.size());
+        if (block.lines == j) held.insert(held.end(), bytes.begin(), bytes.end());
+        held.push_back(kEnd);
+    }
+    if (block.lines == kBlockLines) {
+        std::vector<char> exact(held.begin(), held.end());
+        held.swap(exact);
+        exact.clear();
+        spare_.swap(exact);
+    }
+}
+
+void TCommandBuffer::Release() {
+    std::vector<TBlock>().swap(blocks_);
+    std::vector<char>().swap(spare_);
+}
+
+std::optional<std::string_view> TCommandBuffer::TLines::Next() {
+    if (next_ == count_) return std::nullopt;
+    const std::size_t b = next_ / kBlockLines, j = next_ % kBlockLines;
+    ++next_;
+    if (j == 0) at_ = 0;
+    if (b >= buffer_.blocks_.size() || j >= buffer_.blocks_[b].lines) return std::string_view();
+    const std::vector<char>& bytes = buffer_.blocks_[b].bytes;
+    const char* p = bytes.data() + at_;
+    const char* end = static_cast<const char*>(std::memchr(p, kEnd, bytes.size() - at_));
+    at_ += static_cast<std::size_t>(end - p) + 1;
+    return std::string_view(p, static_cast<std::size_t>(end - p));
+}
+
+// --- Command buffer and layer selection ----------------------------------------------------
 
 namespace {
 
@@ -39,19 +127,32 @@ void TJGdata::S_Init() {
     w_SlCol = 0;
 }
 
-void TJGdata::SendMem(const std::u16string& s) { GrowAppend(t_Mem, t_MemN) = s; }
+void TJGdata::SendMem(const std::u16string& s) {
+    t_Line.clear();
+    platform::Utf16ToWtf8(s, t_Line);
+    AddLine(t_Line);
+}
+
+// The growth rule of every table, on the buffer: the count goes up, the
+// allocated length follows in blocks of 1000, the new line takes its place.
+void TJGdata::AddLine(std::string_view bytes) {
+    if (t_MemN < 0) t_MemN = 0;
+    ++t_MemN;
+    t_Mem.Grow(AllocatedLength(static_cast<std::size_t>(t_MemN)));
+    t_Mem.Set(static_cast<std::size_t>(t_MemN) - 1, bytes);
+}
 
 void TJGdata::S_Comment(const std::u16string& s) { SendMem(u"h#" + s); }
 
 void TJGdata::StopRazOdira() {
     t_MemN = 0;
-    std::vector<std::u16string>().swap(t_Mem);
+    t_Mem.Release();
 }
 
 // "lg" + H(lgrp)
 void TJGdata::S_LGrp(std::int32_t lgrp) {
     if (!w_FlgLGrp && lgrp == w_LGrp) return;
-    SendMem(u"lg" + Hex(lgrp));
+    CommandLine(*this, "lg").Glued(Hex(lgrp)).Send();
     w_LGrp = lgrp;
     w_FlgLGrp = false;
     w_FlgLay = true;  // a new group selection is followed by its layer selection
@@ -60,7 +161,7 @@ void TJGdata::S_LGrp(std::int32_t lgrp) {
 // "ly" + H(lay)
 void TJGdata::S_Lay(std::int32_t lay) {
     if (!w_FlgLay && lay == w_Lay) return;
-    SendMem(u"ly" + Hex(lay));
+    CommandLine(*this, "ly").Glued(Hex(lay)).Send();
     w_Lay = lay;
     w_FlgLay = false;
 }
@@ -68,12 +169,14 @@ void TJGdata::S_Lay(std::int32_t lay) {
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
     static const std::u16string kEmpty[] = {u"hq"};
     const std::size_t held = ValidCount(t_Mem, t_MemN);
-    const std::span<const std::u16string> lines =
-        held > 0 ? std::span<const std::u16string>(t_Mem.data(), held) : std::span<const std::u16string>(kEmpty);
     // A file read as UTF-8 goes back as UTF-8 with its mark; otherwise the ANSI
     // code page, which on a UTF-8 system is written with the mark as well.
     const bool utf8 = MojiCode || platform::AnsiCodePage() == 65001;
-    if (platform::WriteTextLines(fn, lines, utf8)) return true;
+    // The lines go out as the file is written, never as one text.
+    TCommandBuffer::TLines lines(t_Mem, held);
+    const bool written =
+        held > 0 ? platform::WriteTextLines(fn, lines, utf8) : platform::WriteTextLines(fn, kEmpty, utf8);
+    if (written) return true;
     // The host must never read its own records back as commands: an
     // exchange file that could not be rewritten is removed.
     platform::DeleteFileAt(fn);

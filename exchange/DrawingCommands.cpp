@@ -28,37 +28,37 @@ bool NoRadius(double r) { return r <= kTol; }
 bool NoText(const std::u16string& m) { return StripBlanks(m).empty(); }
 
 // Text command keys by text kind; every other kind is written as "ch".
-constexpr std::array<std::u16string_view, 10> kTextKeys = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                           u"cp", u"ct", u"ck", u"cz", u"c2"};
+constexpr std::array<std::string_view, 10> kTextKeys = {"ch", "cv", "cs", "cr", "co",
+                                                        "cp", "ct", "ck", "cz", "c2"};
 
-std::u16string_view TextKey(std::int32_t no) {
+std::string_view TextKey(std::int32_t no) {
     return no >= 0 && no < static_cast<std::int32_t>(kTextKeys.size()) ? kTextKeys[static_cast<std::size_t>(no)]
                                                                         : kTextKeys[0];
 }
 
 // Circular solids differ only by keyword and the codes the host accepts.
 struct CircularSolidKind {
-    std::u16string_view key;
+    std::string_view key;
     std::span<const std::int32_t> codes;
 };
 constexpr std::int32_t kSolidCCodes[] = {0, 5, 100, -1};
 constexpr std::int32_t kSolidDCodes[] = {0, 100};
-constexpr CircularSolidKind kSolidC{u"sc", kSolidCCodes};
-constexpr CircularSolidKind kSolidD{u"se", kSolidDCodes};
+constexpr CircularSolidKind kSolidC{"sc", kSolidCCodes};
+constexpr CircularSolidKind kSolidD{"se", kSolidDCodes};
 
 // "sc x y r h ka sa da cod"
 void CircularSolid(TJGdata& jg, const CircularSolidKind& kind, double x, double y, double r, double h, double ka,
                    double sa, double da, std::int32_t cod) {
     if (NoRadius(r) || IsZero(h)) return;
     if (std::find(kind.codes.begin(), kind.codes.end(), cod) == kind.codes.end()) return;
-    CommandLine(kind.key).Real(x).Real(y).Real(r).Real(h).Real(ka).Real(sa).Real(da).Int(cod).SendTo(jg);
+    CommandLine(jg, kind.key).Real(x).Real(y).Real(r).Real(h).Real(ka).Real(sa).Real(da).Int(cod).Send();
 }
 
 // "so x y r h ka sa da ri": the inner radius lies strictly inside the outer.
-void RingSolid(TJGdata& jg, std::u16string_view key, double x, double y, double r, double h, double ka, double sa,
+void RingSolid(TJGdata& jg, std::string_view key, double x, double y, double r, double h, double ka, double sa,
                double da, double ri) {
     if (NoRadius(r) || NoRadius(ri) || ri >= r - kTol || IsZero(h)) return;
-    CommandLine(key).Real(x).Real(y).Real(r).Real(h).Real(ka).Real(sa).Real(da).Real(ri).SendTo(jg);
+    CommandLine(jg, key).Real(x).Real(y).Real(r).Real(h).Real(ka).Real(sa).Real(da).Real(ri).Send();
 }
 
 }  // namespace
@@ -68,14 +68,14 @@ void RingSolid(TJGdata& jg, std::u16string_view key, double x, double y, double 
 // "x1 y1 x2 y2"
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
     if (Coincide(x1, y1, x2, y2)) return;
-    CommandLine(u"").Real(x1).Real(y1).Real(x2).Real(y2).SendTo(*this);
+    CommandLine(*this, "").Real(x1).Real(y1).Real(x2).Real(y2).Send();
 }
 
 // "pl"
-void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+void TJGdata::S_PLineStart() { AddLine("pl"); }
 
 // "#"
-void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+void TJGdata::S_PLineEnd() { AddLine("#"); }
 
 // Collects one segment; the list grows by exactly one entry.
 void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
@@ -106,25 +106,25 @@ void TJGdata::S_PLineReset() {
 // --- Points, marks, circles, arcs ------------------------------------------------------------
 
 // "pt x y"
-void TJGdata::S_Ten(double x, double y) { CommandLine(u"pt").Real(x).Real(y).SendTo(*this); }
+void TJGdata::S_Ten(double x, double y) { CommandLine(*this, "pt").Real(x).Real(y).Send(); }
 
 // "pt x y bai ang cod": an unknown code becomes -3, a zero factor 1.
 void TJGdata::S_Mark(double x, double y, double bai, double ang, std::int32_t cod) {
     if (cod < -7 || cod > 11) cod = -3;
     if (IsZero(bai)) bai = 1.0;
-    CommandLine(u"pt").Real(x).Real(y).Real(bai).Real(ang).Int(cod).SendTo(*this);
+    CommandLine(*this, "pt").Real(x).Real(y).Real(bai).Real(ang).Int(cod).Send();
 }
 
 // "ci x y r"
 void TJGdata::S_Circle(double x, double y, double r) {
     if (NoRadius(r)) return;
-    CommandLine(u"ci").Real(x).Real(y).Real(r).SendTo(*this);
+    CommandLine(*this, "ci").Real(x).Real(y).Real(r).Send();
 }
 
 // "ci x y r sa ea h ka"
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
     if (NoRadius(r) || IsZero(h)) return;
-    CommandLine(u"ci").Real(x).Real(y).Real(r).Real(sa).Real(ea).Real(h).Real(ka).SendTo(*this);
+    CommandLine(*this, "ci").Real(x).Real(y).Real(r).Real(sa).Real(ea).Real(h).Real(ka).Send();
 }
 
 // --- Texts and dimensions ----------------------------------------------------------------------
@@ -132,7 +132,7 @@ void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h
 // "ch x1 y1 x2 y2 \"text"
 void TJGdata::S_Text(std::int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m) {
     if ((IsZero(x2) && IsZero(y2)) || NoText(m)) return;
-    CommandLine(TextKey(no)).Real(x1).Real(y1).Real(x2).Real(y2).Quoted(m).SendTo(*this);
+    CommandLine(*this, TextKey(no)).Real(x1).Real(y1).Real(x2).Real(y2).Quoted(m).Send();
 }
 
 // "msg", "lx1 ly1 lx2 ly2", "cs tx1 ty1 tx2 ty2 \"text"; a blank text becomes
@@ -141,9 +141,9 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                     const std::u16string& m) {
     if (Coincide(lx1, ly1, lx2, ly2) || (IsZero(tx2) && IsZero(ty2))) return;
     const std::u16string text = NoText(m) ? FloatStr(RoundToTenthNano(PointDist(lx1, ly1, lx2, ly2))) : m;
-    SendMem(u"msg");
+    AddLine("msg");
     S_Line(lx1, ly1, lx2, ly2);
-    CommandLine(u"cs").Real(tx1).Real(ty1).Real(tx2).Real(ty2).Quoted(text).SendTo(*this);
+    CommandLine(*this, "cs").Real(tx1).Real(ty1).Real(tx2).Real(ty2).Quoted(text).Send();
 }
 
 // --- Solids ------------------------------------------------------------------------------------------
@@ -151,13 +151,13 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 // "sl x1 y1 x2 y2"
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
     if (Coincide(x1, y1, x2, y2)) return;
-    CommandLine(u"sl").Real(x1).Real(y1).Real(x2).Real(y2).SendTo(*this);
+    CommandLine(*this, "sl").Real(x1).Real(y1).Real(x2).Real(y2).Send();
 }
 
 // "sl x1 y1 x2 y2 x3 y3"; corners on one straight line are written.
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
     if (Coincide(x1, y1, x2, y2) || Coincide(x1, y1, x3, y3) || Coincide(x2, y2, x3, y3)) return;
-    CommandLine(u"sl").Real(x1).Real(y1).Real(x2).Real(y2).Real(x3).Real(y3).SendTo(*this);
+    CommandLine(*this, "sl").Real(x1).Real(y1).Real(x2).Real(y2).Real(x3).Real(y3).Send();
 }
 
 // "sl x1 y1 x2 y2 x3 y3 x4 y4"; two coinciding neighbours leave a triangle,
@@ -169,7 +169,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
     if (Coincide(x3, y3, x2, y2)) return S_Solid3(x1, y1, x2, y2, x4, y4);
     if (Coincide(x4, y4, x2, y2)) return;
     if (Coincide(x4, y4, x3, y3)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-    CommandLine(u"sl").Real(x1).Real(y1).Real(x2).Real(y2).Real(x3).Real(y3).Real(x4).Real(y4).SendTo(*this);
+    CommandLine(*this, "sl").Real(x1).Real(y1).Real(x2).Real(y2).Real(x3).Real(y3).Real(x4).Real(y4).Send();
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, std::int32_t cod) {
@@ -181,9 +181,9 @@ void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri) {
-    RingSolid(*this, u"so", x, y, r, h, ka, sa, da, ri);
+    RingSolid(*this, "so", x, y, r, h, ka, sa, da, ri);
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri) {
-    RingSolid(*this, u"sg", x, y, r, h, ka, sa, da, ri);
+    RingSolid(*this, "sg", x, y, r, h, ka, sa, da, ri);
 }

@@ -1,6 +1,8 @@
-// Loading the exchange file: the file level (encoding, lines) and the line
-// interpreter: the tokenizer (LineTokenizer.h) splits a line into fields, and
-// the dispatch table below picks the record by f0 and the field count N.
+// Loading the exchange file: the file level (platform::ReadTextLines hands on
+// each line as the file's bytes arrive; a file unreadable part way undoes
+// what its lines did) and the line interpreter: the tokenizer
+// (LineTokenizer.h) splits a line into fields, and the dispatch table below
+// picks the record by f0 and the field count N.
 //
 // The table is read top to bottom and the first row whose condition holds
 // decides. A row whose keyword matches but whose count does not is passed
@@ -8,9 +10,14 @@
 // "lg"/"ly", "cn$" before "cn"; "hhp" does not begin with "hp". Keywords are
 // compared exactly, case included. A line of four fields that no earlier row
 // took is a line of four numbers, whatever f0 holds; anything else is ignored.
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 #include <span>
+#include <tuple>
+#include <utility>
 
 #include "exchange/RazOdira.h"
 #include "exchange/RecordReader.h"
@@ -158,31 +165,140 @@ private:
 
 constexpr TRowIndex kRowIndex;
 
+// A table and its count, as loading changes them.
+template <typename T>
+struct TTableRef {
+    std::vector<T>& table;
+    std::int32_t& count;
+};
+template <typename T>
+TTableRef(std::vector<T>&, std::int32_t&) -> TTableRef<T>;
+
+// Where a table stood before loading: its length, its count, and the entries
+// past the count, which new records overwrite.
+template <typename T>
+struct TTableMark {
+    const void* table;
+    std::size_t length;
+    std::int32_t count;
+    std::vector<T> beyond;
+
+    explicit TTableMark(const TTableRef<T>& t)
+        : table(&t.table), length(t.table.size()), count(t.count),
+          beyond(t.table.begin() + static_cast<std::ptrdiff_t>(ValidCount(t.table, t.count)), t.table.end()) {}
+
+    void Restore(const TTableRef<T>& t) const {
+        t.table.resize(length);
+        std::copy(beyond.begin(), beyond.end(), t.table.end() - static_cast<std::ptrdiff_t>(beyond.size()));
+        t.table.shrink_to_fit();  // room reserved for the rest of the file goes too
+        t.count = count;
+    }
+};
+
+template <typename... T>
+std::tuple<T...> Copies(const std::tuple<T&...>& fields) {
+    return fields;
+}
+
 }  // namespace
+
+// What loading a file may change: every field that records set (Mojisyu, an
+// array, apart) and the element tables with their counts. The command buffer
+// and the builders' state are untouched by loading.
+struct TJGdata::TLoadedState {
+    static auto Fields(TJGdata& d) {
+        return std::tie(d.w_FlgLGrp, d.w_FlgLay, d.w_FlgCol, d.w_FlgLtp, d.w_FlgWid, d.w_FlgMjs, d.w_FlgMbs,
+                        d.w_FlgFont, d.w_FlgPCol, d.w_FlgSCol, d.w_IPNo, d.w_LGrp, d.w_Lay, d.w_Col, d.w_Ltp, d.w_Wid,
+                        d.w_Mjs, d.w_MjsW, d.w_MjsH, d.w_MjsD, d.w_MjsC, d.w_Mbs, d.w_Font, d.w_Attr, d.w_CrvNo,
+                        d.w_CrvFl, d.w_DimFl, d.w_PtCol, d.w_SlCol, d.MojiCode, d.Jikukaku, d.ZumenFile, d.LGrpScale,
+                        d.ZumenXsize, d.ZumenYsize, d.RGB, d.Zusun, d.AreaX1, d.AreaY1, d.AreaX2, d.AreaY2, d.CurLGrp,
+                        d.CurLay, d.CurCol, d.CurLtp, d.CurWid, d.CurMjs, d.CurMjsW, d.CurMjsH, d.CurMjsD, d.CurMjsC,
+                        d.CurFont, d.IPoints, d.IPointN, d.WidF, d.LGrpStat, d.LGrpName, d.LayStat, d.LayName,
+                        d.EntSunLine);
+    }
+    static auto Tables(TJGdata& d) {
+        return std::make_tuple(TTableRef{d.EntNo, d.EntN}, TTableRef{d.EntLine, d.EntLineN},
+                               TTableRef{d.EntCirc, d.EntCircN}, TTableRef{d.EntArc, d.EntArcN},
+                               TTableRef{d.EntText, d.EntTextN}, TTableRef{d.EntPnt, d.EntPntN},
+                               TTableRef{d.EntMark, d.EntMarkN}, TTableRef{d.EntDim, d.EntDimN},
+                               TTableRef{d.EntBlk, d.EntBlkN}, TTableRef{d.EntSld2, d.EntSld2N},
+                               TTableRef{d.EntSld3, d.EntSld3N}, TTableRef{d.EntSld4, d.EntSld4N},
+                               TTableRef{d.EntSldC, d.EntSldCN}, TTableRef{d.EntSldE, d.EntSldEN},
+                               TTableRef{d.EntSldO, d.EntSldON}, TTableRef{d.EntSldG, d.EntSldGN});
+    }
+    static auto Marks(TJGdata& d) {
+        return std::apply([](const auto&... t) { return std::make_tuple(TTableMark(t)...); }, Tables(d));
+    }
+};
+
+// A file being loaded: the receiver of its lines, the pace at which it is
+// read, and all that loading may change as it was before, so that a file
+// that turns out unreadable part way (a read error, a conversion that fails)
+// leaves the object as it was.
+struct TJGdata::TLoading final : platform::LineReceiver {
+    explicit TLoading(TJGdata& data)
+        : jg(data), fields(Copies(TLoadedState::Fields(data))), mojisyu(std::to_array(data.Mojisyu)),
+          tables(TLoadedState::Marks(data)) {
+        jg.r_Loading = this;
+    }
+    ~TLoading() override { jg.r_Loading = nullptr; }
+    TLoading(const TLoading&) = delete;
+    TLoading& operator=(const TLoading&) = delete;
+
+    void Line(std::u16string_view line) override { jg.ParseTempLine(line); }
+    void Progress(std::uint64_t bytesBefore, std::uint64_t fileBytes) override {
+        read = fileBytes > 0 ? std::min(1.0, static_cast<double>(bytesBefore) / static_cast<double>(fileBytes)) : 0.0;
+    }
+
+    void Restore() const {
+        TLoadedState::Fields(jg) = fields;
+        std::copy(mojisyu.begin(), mojisyu.end(), jg.Mojisyu);
+        const auto refs = TLoadedState::Tables(jg);
+        [&]<std::size_t... k>(std::index_sequence<k...>) {
+            (std::get<k>(tables).Restore(std::get<k>(refs)), ...);
+        }(std::make_index_sequence<std::tuple_size_v<decltype(refs)>>());
+    }
+
+    // A table about to outgrow its storage gets room for what the whole file
+    // brings at the pace of this load so far, a fifth more, and at least
+    // twice the room it had; 0 while the pace is not known (the first piece,
+    // or nothing added yet), and then the table grows as usual.
+    std::size_t Room(const void* table, std::size_t capacity, std::int32_t count) const {
+        const std::size_t length = AllocatedLength(static_cast<std::size_t>(count) + 1);  // after the next append
+        if (count < 0 || length <= capacity || read <= 0.0) return 0;
+        std::int32_t before = -1;
+        std::apply([&](const auto&... mark) { ((mark.table == table ? before = mark.count : 0), ...); }, tables);
+        if (before < 0 || count <= before) return 0;
+        const double pace = before + (count - before) / read * 1.2;
+        return std::max({length, static_cast<std::size_t>(pace), 2 * capacity});
+    }
+
+    TJGdata& jg;
+    decltype(Copies(TLoadedState::Fields(std::declval<TJGdata&>()))) fields;
+    std::array<TJwwMojisyu, 11> mojisyu;
+    decltype(TLoadedState::Marks(std::declval<TJGdata&>())) tables;
+    double read = 0.0;  // the share of the file's bytes read before the current piece
+};
+
+std::size_t TJGdata::LoadingRoom(const void* table, std::size_t capacity, std::int32_t count) const {
+    return r_Loading ? r_Loading->Room(table, capacity, count) : 0;
+}
+
+std::optional<platform::TextEncoding> TJGdata::LoadLines(const TLineSource& read) {
+    TLoading loading(*this);
+    const std::optional<platform::TextEncoding> encoding = read(loading);
+    if (!encoding) loading.Restore();
+    return encoding;
+}
 
 bool TJGdata::OpenTempFile(const std::u16string& fn, platform::ReadFailure* failure) {
     MojiCode = false;
-    const auto decoded = platform::ReadTextFile(fn, failure);
-    if (!decoded) return false;
-    MojiCode = decoded->encoding == platform::TextEncoding::Utf8Bom;
-    // The line rules of platform::SplitLines (CR LF, LF or CR; no empty line
-    // after a final break; a NUL ends the text), walked in place: a table of
-    // every line of a large file would cost more than reading it.
-    std::u16string_view text = decoded->text;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c > u'\r') continue;  // one compare for nearly every unit
-        if (c == u'\0') {
-            text = text.substr(0, i);
-            break;
-        }
-        if (c != u'\r' && c != u'\n') continue;
-        ParseTempLine(text.substr(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) ParseTempLine(text.substr(start));
+    // Lines are read as the file's bytes arrive; the file's bytes and its
+    // whole text are never held.
+    const std::optional<platform::TextEncoding> encoding =
+        LoadLines([&](platform::LineReceiver& lines) { return platform::ReadTextLines(fn, lines, failure); });
+    if (!encoding) return false;
+    MojiCode = *encoding == platform::TextEncoding::Utf8Bom;
     return true;
 }
 

@@ -90,11 +90,14 @@ void TJGdata::ReleaseElementTables() {
     Release(EntSldE);
     Release(EntSldO);
     Release(EntSldG);
-    Release(t_Mem);
+    t_Mem.Release();
     Release(t_PLine);
 }
 
-void TJGdata::SetEntNo(std::int32_t a_yn, std::int32_t a_no) { GrowAppend(EntNo, EntN) = TJwwEntNo{a_yn, a_no}; }
+void TJGdata::SetEntNo(std::int32_t a_yn, std::int32_t a_no) {
+    MakeRoom(EntNo, EntN);
+    GrowAppend(EntNo, EntN) = TJwwEntNo{a_yn, a_no};
+}
 
 void TJGdata::SetEntAttr(TJwwEntAttr& at) const {
     at.IPNo = w_IPNo;

@@ -12,10 +12,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "exchange/CommandBuffer.h"
 #include "exchange/EntRecords.h"
 #include "exchange/LineTokenizer.h"
 #include "platform/Platform.h"
@@ -247,7 +250,7 @@ public:
 
     // --- Command buffer and collected polyline segments ---------------------------------------------
     std::int32_t t_MemN = 0;
-    std::vector<std::u16string> t_Mem;
+    TCommandBuffer t_Mem;  // reads as a std::vector<std::u16string> (exchange/CommandBuffer.h)
     std::int32_t t_PLineN = 0;
     std::vector<TJwwPLine> t_PLine;
 
@@ -265,6 +268,11 @@ private:
 
     // Interprets one line of the exchange file.
     void ParseTempLine(std::u16string_view s);
+    // Loads the lines that `read` hands to its receiver, as they come; the
+    // encoding when it read them all, else nothing, and then the object is
+    // as it was before (OpenTempFile with the file's lines).
+    using TLineSource = std::function<std::optional<platform::TextEncoding>(platform::LineReceiver&)>;
+    std::optional<platform::TextEncoding> LoadLines(const TLineSource& read);
 
     // Per-kind output of stored elements (BulkOutput.cpp).
     struct TOverrides {
@@ -299,8 +307,20 @@ private:
     void E_SolidO(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
     void E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
 
+    // Command-buffer helpers (CommandBuffer.cpp): a line appended by the growth
+    // rule, in the form of platform::Utf16ToWtf8, and the line being built.
+    friend class CommandLine;
+    void AddLine(std::string_view bytes);
+    std::string t_Line;
+
     // Reader state and helpers (Loading.cpp, HeaderRecords.cpp, EntityRecords.cpp).
     TLineFields r_Fields;  // the fields of the line being read; storage reused line to line
+    struct TLoadedState;              // what loading a file may change (Loading.cpp)
+    struct TLoading;                  // a file being loaded (Loading.cpp)
+    TLoading* r_Loading = nullptr;    // while OpenTempFile reads a file
+    std::size_t LoadingRoom(const void* table, std::size_t capacity, std::int32_t count) const;
+    template <typename T>
+    void MakeRoom(std::vector<T>& table, std::int32_t count);
     // Writer helpers (CommandBuffer.cpp ... ElementBuilders.cpp).
     void ApplyTextKind(TJwwEntText& t) const;
     void NormaliseMjs(std::int32_t& mjs, double& mw, double& mh, double& md, std::int32_t& col,
@@ -313,27 +333,39 @@ private:
 // The valid entries of a table: 0 to count - 1, and never past its storage.
 // The counts are public fields that a program may set as it likes; no
 // writer reads beyond what the table holds.
-template <typename T>
-std::size_t ValidCount(const std::vector<T>& table, std::int32_t count) {
+template <typename Table>
+std::size_t ValidCount(const Table& table, std::int32_t count) {
     return count <= 0 ? 0 : std::min(static_cast<std::size_t>(count), table.size());
 }
 
 // Growth rule shared by every growable table: after the count is increased,
 // the allocated length becomes a multiple of 1000 that holds it (count + 999
-// at the 1st, 1001st, 2001st ... entry); new entries are value-initialised.
+// at the 1st, 1001st, 2001st ... entry).
+inline std::size_t AllocatedLength(std::size_t count) { return (count + 999) / 1000 * 1000; }
+
+// Appends an entry by the growth rule; new entries are value-initialised.
 // A negative count (set from outside) counts as an empty table.
 template <typename T>
 T& GrowAppend(std::vector<T>& table, std::int32_t& count) {
     if (count < 0) count = 0;
     ++count;
-    if (static_cast<std::size_t>(count) > table.size()) {
-        table.resize(((static_cast<std::size_t>(count) + 999) / 1000) * 1000);
-    }
+    if (static_cast<std::size_t>(count) > table.size()) table.resize(AllocatedLength(static_cast<std::size_t>(count)));
     return table[static_cast<std::size_t>(count) - 1];
+}
+
+// While a file loads, a table about to outgrow its storage may be given room
+// for all that the file will bring (LoadingRoom), so that its entries move
+// once or twice rather than at every doubling.
+template <typename T>
+void TJGdata::MakeRoom(std::vector<T>& table, std::int32_t count) {
+    if (r_Loading == nullptr || count < 0 || AllocatedLength(static_cast<std::size_t>(count) + 1) <= table.capacity())
+        return;
+    if (const std::size_t room = LoadingRoom(&table, table.capacity(), count)) table.reserve(room);
 }
 
 template <typename Record>
 Record& TJGdata::AddEntity(std::int32_t kind, std::vector<Record>& table, std::int32_t& count) {
+    MakeRoom(table, count);
     Record& record = GrowAppend(table, count);
     SetEntNo(kind, count - 1);  // the position the record received
     record = Record{};

@@ -1,6 +1,8 @@
 // Fuzz target: whole exchange files. The bytes become a file that
-// OpenTempFile loads as the tool does (encoding by the byte-order mark, the
-// line walk, every record), then the tables are checked against their counts.
+// OpenTempFile loads as the tool does (encoding by the byte-order mark, lines
+// as the bytes arrive, every record), then the tables are checked against
+// their counts, and the lines of the bytes given in small pieces against the
+// lines of the whole text.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -8,7 +10,12 @@
 #include <random>
 #include <string>
 
+#include <string_view>
+#include <vector>
+
 #include "exchange/RazOdira.h"
+#include "platform/LineDecoder.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -34,9 +41,32 @@ void Check(bool holds) {
     if (!holds) __builtin_trap();
 }
 
+struct TLines final : platform::LineReceiver {
+    std::vector<std::u16string> lines;
+    void Line(std::u16string_view line) override { lines.emplace_back(line); }
+};
+
+// Wherever the pieces end (1 to 8 bytes, chosen by the last byte), the lines
+// are those of the whole text.
+void CheckPieces(std::string_view bytes) {
+    const std::size_t piece = bytes.empty() ? 1 : static_cast<unsigned char>(bytes.back()) % 8 + 1;
+    platform::LineDecoder decoder;
+    TLines pieces;
+    for (std::size_t at = 0; at < bytes.size(); at += piece) Check(decoder.Feed(bytes.substr(at, piece), pieces));
+    Check(decoder.Finish(pieces));
+    const auto whole = platform::DecodeTextBytes(bytes);
+    Check(whole.has_value() && whole->encoding == decoder.Encoding());
+    const auto lines = platform::SplitLines(whole->text);
+    Check(lines.size() == pieces.lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) Check(lines[i] == pieces.lines[i]);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Files without a mark are read in the code page the first byte picks.
+    static constexpr int kCodePages[] = {1252, 932, 65001};
+    platform::SetAnsiCodePage(size > 0 ? kCodePages[data[0] % 3] : 1252);
     {
         std::ofstream out(InputFile(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -53,5 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           jg.EntN);
     Check(jg.LGrpName.size() == 16 && jg.LGrpStat.size() == 16 && jg.LayName.size() == 256 &&
           jg.LayStat.size() == 256 && jg.RGB.size() == 356 && jg.IPoints.size() == 100);
+    CheckPieces(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -1,8 +1,16 @@
-// Conversions and helpers that need no operating system: UTF-8, UTF-16,
-// byte-order marks, line splitting and the test hook for the Escape key.
+// Conversions and helpers that need no operating system: UTF-8, UTF-16 and
+// the WTF-8 form of lines held in memory, byte-order marks, reading files
+// whole or line by line over the system's ReadingFile, making a text file's
+// bytes piece by piece for the system's WriteFileBytes, and the test hook
+// for the Escape key.
 #include "platform/Platform.h"
 
+#include <cstdint>
+#include <cstring>
 #include <utility>
+
+#include "platform/Backend.h"
+#include "platform/LineDecoder.h"
 
 namespace platform {
 namespace {
@@ -14,37 +22,28 @@ std::function<bool()>& EscapeHook() {
     return hook;
 }
 
-std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
-    std::u16string text;
-    text.resize(bytes.size() / 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto b0 = static_cast<unsigned char>(bytes[2 * i]);
-        const auto b1 = static_cast<unsigned char>(bytes[2 * i + 1]);
-        text[i] = bigEndian ? static_cast<char16_t>((b0 << 8) | b1) : static_cast<char16_t>((b1 << 8) | b0);
-    }
-    return text;
-}
-
 bool StartsWith(std::string_view bytes, std::string_view mark) {
     return bytes.substr(0, mark.size()) == mark;
 }
 
 }  // namespace
 
-bool EscapeKeyDownFromSystem();  // per backend
-// The whole file's bytes, or nothing with `why` filled in (path not empty).
-std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure& why);  // per backend
-
-std::u16string Utf8ToUtf16(std::string_view bytes) {
-    // No byte gives more than one unit (four bytes give two), so the units
-    // are written straight into storage sized for the bytes: a large file
-    // decodes without a capacity check per unit.
-    std::u16string out(bytes.size(), u'\0');
-    char16_t* o = out.data();
+std::size_t DecodeUtf8(std::string_view bytes, char16_t* out, bool surrogates) {
+    char16_t* o = out;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
+        // Runs of ASCII, the bulk of an exchange file, eight bytes at a time.
+        while (i + 8 <= n) {
+            std::uint64_t eight;
+            std::memcpy(&eight, p + i, 8);
+            if ((eight & 0x8080808080808080ull) != 0) break;
+            for (int k = 0; k < 8; ++k) o[k] = p[i + k];
+            o += 8;
+            i += 8;
+        }
+        if (i >= n) break;
         const unsigned c = p[i];
         if (c < 0x80) {
             *o++ = static_cast<char16_t>(c);
@@ -63,7 +62,7 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
             if (i + j >= n || (p[i + j] & 0xC0) != 0x80) break;
             cp = (cp << 6) | (p[i + j] & 0x3F);
         }
-        if (j <= need || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        if (j <= need || cp < min || cp > 0x10FFFF || (!surrogates && cp >= 0xD800 && cp <= 0xDFFF)) {
             // A cut or malformed sequence: one replacement for the lead byte,
             // then go on with the next byte that is not a continuation.
             *o++ = kReplacement;
@@ -79,7 +78,25 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
         }
         i += need + 1;
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    return static_cast<std::size_t>(o - out);
+}
+
+std::size_t DecodeUtf16(std::string_view bytes, bool bigEndian, char16_t* out) {
+    const std::size_t units = bytes.size() / 2;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t i = 0; i < units; ++i) {
+        const unsigned b0 = p[2 * i], b1 = p[2 * i + 1];
+        out[i] = static_cast<char16_t>(bigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0);
+    }
+    return units;
+}
+
+std::u16string Utf8ToUtf16(std::string_view bytes) {
+    // No byte gives more than one unit (four bytes give two), so the units
+    // are written straight into storage sized for the bytes: a large file
+    // decodes without a capacity check per unit.
+    std::u16string out(bytes.size(), u'\0');
+    out.resize(DecodeUtf8(bytes, out.data()));
     return out;
 }
 
@@ -115,15 +132,19 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 
 std::optional<DecodedText> DecodeTextBytes(std::string_view bytes) {
     DecodedText result;
+    const auto utf16 = [&](std::string_view units, bool bigEndian) {
+        result.text.resize(units.size() / 2);
+        DecodeUtf16(units, bigEndian, result.text.data());
+    };
     if (StartsWith(bytes, "\xEF\xBB\xBF")) {
         result.encoding = TextEncoding::Utf8Bom;
         result.text = Utf8ToUtf16(bytes.substr(3));
     } else if (StartsWith(bytes, "\xFF\xFE")) {
         result.encoding = TextEncoding::Utf16LE;
-        result.text = DecodeUtf16(bytes.substr(2), false);
+        utf16(bytes.substr(2), false);
     } else if (StartsWith(bytes, "\xFE\xFF")) {
         result.encoding = TextEncoding::Utf16BE;
-        result.text = DecodeUtf16(bytes.substr(2), true);
+        utf16(bytes.substr(2), true);
     } else {
         auto text = DecodeAnsi(bytes);
         if (!text) return std::nullopt;
@@ -133,52 +154,249 @@ std::optional<DecodedText> DecodeTextBytes(std::string_view bytes) {
     return result;
 }
 
-std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure) {
-    ReadFailure ignored;
-    ReadFailure& why = failure ? *failure : ignored;
+namespace {
+
+// Text files are read, made and written in pieces of about this size: small
+// enough to stay in the processor's cache with their units, large enough to
+// cost few calls to the system.
+constexpr std::size_t kPieceBytes = 1 << 16;
+
+// Where a reader says why it failed: the caller's record, else `local`;
+// emptied first.
+ReadFailure& FailureRecord(ReadFailure* failure, ReadFailure& local) {
+    ReadFailure& why = failure ? *failure : local;
     why = ReadFailure{};
-    if (path.empty()) {
-        why = {true, u"no file name"};
-        return std::nullopt;
+    return why;
+}
+
+// An empty path names no file at all.
+bool NoFileName(const std::u16string& path, ReadFailure& why) {
+    if (!path.empty()) return false;
+    why = {true, u"no file name"};
+    return true;
+}
+
+std::u16string CannotDecodeReason() {
+    return u"cannot be decoded in code page " + Utf8ToUtf16(std::to_string(AnsiCodePage()));
+}
+
+std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure& why) {
+    ReadingFile file(path, why);
+    if (!file.IsOpen()) return std::nullopt;
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(file.Size()));
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) bytes.resize(filled + kPieceBytes);  // the file grew meanwhile
+        std::size_t got = 0;
+        if (!file.Read(bytes.data() + filled, bytes.size() - filled, got, why)) return std::nullopt;
+        if (got == 0) break;
+        filled += got;
     }
+    bytes.resize(filled);
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure) {
+    ReadFailure local;
+    ReadFailure& why = FailureRecord(failure, local);
+    if (NoFileName(path, why)) return std::nullopt;
     const std::optional<std::string> bytes = ReadFileBytes(path, why);
     if (!bytes) return std::nullopt;
     auto decoded = DecodeTextBytes(*bytes);
-    if (!decoded) why.reason = u"cannot be decoded in code page " + Utf8ToUtf16(std::to_string(AnsiCodePage()));
+    if (!decoded) why.reason = CannotDecodeReason();
     return decoded;
 }
 
-std::optional<std::string> EncodeTextLines(std::span<const std::u16string> lines, bool utf8Bom) {
-    std::size_t units = 0;
-    for (const auto& line : lines) units += line.size() + 2;
-    std::u16string joined;
-    joined.reserve(units);
-    for (const auto& line : lines) {
-        joined += line;
-        joined += u"\r\n";
+std::optional<TextEncoding> ReadTextLines(const std::u16string& path, LineReceiver& receiver, ReadFailure* failure) {
+    ReadFailure local;
+    ReadFailure& why = FailureRecord(failure, local);
+    if (NoFileName(path, why)) return std::nullopt;
+    ReadingFile file(path, why);
+    if (!file.IsOpen()) return std::nullopt;
+    LineDecoder decoder;
+    std::uint64_t before = 0;
+    for (;;) {
+        const std::span<char> space = decoder.Space(kPieceBytes);
+        std::size_t got = 0;
+        if (!file.Read(space.data(), space.size(), got, why)) return std::nullopt;
+        if (got == 0) break;
+        // After a NUL the rest is read only to learn that it can be read.
+        if (!decoder.Ended()) receiver.Progress(before, file.Size());
+        before += got;
+        if (!decoder.Take(got, receiver)) {
+            why.reason = CannotDecodeReason();
+            return std::nullopt;
+        }
     }
-    if (utf8Bom) return "\xEF\xBB\xBF" + Utf16ToUtf8(joined);
-    return EncodeAnsi(joined);
+    if (!decoder.Finish(receiver)) {
+        why.reason = CannotDecodeReason();
+        return std::nullopt;
+    }
+    return decoder.Encoding();
+}
+
+void Utf16ToWtf8(std::u16string_view text, std::string& out) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // ASCII, the bulk of every command line, goes straight through.
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        char32_t cp = c;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
+        // A lone surrogate keeps its own value, in the three-byte form.
+        char bytes[4];
+        std::size_t length = 0;
+        if (cp < 0x800) {
+            bytes[length++] = static_cast<char>(0xC0 | (cp >> 6));
+        } else if (cp < 0x10000) {
+            bytes[length++] = static_cast<char>(0xE0 | (cp >> 12));
+            bytes[length++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        } else {
+            bytes[length++] = static_cast<char>(0xF0 | (cp >> 18));
+            bytes[length++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            bytes[length++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        }
+        bytes[length++] = static_cast<char>(0x80 | (cp & 0x3F));
+        out.append(bytes, length);
+        ++i;
+    }
+}
+
+void Wtf8ToUtf16(std::string_view bytes, std::u16string& out) {
+    const std::size_t at = out.size();
+    out.resize(at + bytes.size());
+    out.resize(at + DecodeUtf8(bytes, out.data() + at, true));
+}
+
+namespace {
+
+// A lone surrogate's three bytes in the form of Utf16ToWtf8 (ED A0..BF xx,
+// which no UTF-8 text holds) become those of U+FFFD, as Utf16ToUtf8 writes
+// it: the same length, so in place.
+void ReplaceLoneSurrogates(std::string& bytes, std::size_t from) {
+    char* p = bytes.data() + from;
+    char* const end = bytes.data() + bytes.size();
+    while (end - p >= 3 && (p = static_cast<char*>(std::memchr(p, '\xED', static_cast<std::size_t>(end - p) - 2)))) {
+        if (static_cast<unsigned char>(p[1]) >= 0xA0) {
+            std::memcpy(p, "\xEF\xBF\xBD", 3);
+            p += 3;
+        } else {
+            ++p;
+        }
+    }
+}
+
+// The bytes of a text file made from its lines, a piece at a time: each line
+// followed by CR LF, in UTF-8 after EF BB BF when asked, else in the ANSI
+// code page (which may be UTF-8 too). A piece ends after a CR LF, where the
+// conversion of every ANSI code page starts afresh, so the pieces give the
+// bytes of the whole text converted at once.
+class TextEncoder {
+public:
+    TextEncoder(LineSource& lines, bool utf8Bom)
+        : lines_(lines), mark_(utf8Bom), utf8_(utf8Bom || AnsiCodePage() == 65001) {}
+
+    // The next piece; an empty one at the end. False when the ANSI
+    // conversion fails.
+    bool Next(std::string& piece) {
+        piece.reserve(kPieceBytes + 4096);  // a piece and the line that ends it, mostly
+        if (mark_) {
+            piece += "\xEF\xBB\xBF";
+            mark_ = false;
+        }
+        if (utf8_) {
+            const std::size_t from = piece.size();
+            while (piece.size() < kPieceBytes) {
+                const std::optional<std::string_view> line = lines_.Next();
+                if (!line) break;
+                piece += *line;
+                piece += "\r\n";
+            }
+            ReplaceLoneSurrogates(piece, from);
+            return true;
+        }
+        units_.clear();
+        while (units_.size() < kPieceBytes) {
+            const std::optional<std::string_view> line = lines_.Next();
+            if (!line) break;
+            Wtf8ToUtf16(*line, units_);
+            units_ += u"\r\n";
+        }
+        if (units_.empty()) return true;
+        std::optional<std::string> bytes = EncodeAnsi(units_);
+        if (!bytes) return false;
+        piece += *bytes;
+        return true;
+    }
+
+private:
+    LineSource& lines_;
+    bool mark_;
+    bool utf8_;
+    std::u16string units_;
+};
+
+// Lines held as UTF-16, handed on one by one in the form of Utf16ToWtf8.
+class SpanLines final : public LineSource {
+public:
+    explicit SpanLines(std::span<const std::u16string> lines) : lines_(lines) {}
+    std::optional<std::string_view> Next() override {
+        if (next_ == lines_.size()) return std::nullopt;
+        line_.clear();
+        Utf16ToWtf8(lines_[next_++], line_);
+        return line_;
+    }
+
+private:
+    std::span<const std::u16string> lines_;
+    std::size_t next_ = 0;
+    std::string line_;
+};
+
+}  // namespace
+
+std::optional<std::string> EncodeTextLines(std::span<const std::u16string> lines, bool utf8Bom) {
+    SpanLines source(lines);
+    TextEncoder encoder(source, utf8Bom);
+    std::string bytes;
+    for (std::size_t before = 0;; before = bytes.size()) {
+        if (!encoder.Next(bytes)) return std::nullopt;
+        if (bytes.size() == before) return bytes;
+    }
+}
+
+bool WriteTextLines(const std::u16string& path, LineSource& lines, bool utf8Bom) {
+    TextEncoder encoder(lines, utf8Bom);
+    return WriteFileBytes(path, [&encoder](std::string& piece) { return encoder.Next(piece); });
+}
+
+bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom) {
+    SpanLines source(lines);
+    return WriteTextLines(path, source, utf8Bom);
 }
 
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
-    const std::size_t nul = text.find(u'\0');
-    if (nul != std::u16string_view::npos) text = text.substr(0, nul);
-    std::vector<std::u16string_view> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char16_t c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines.push_back(text.substr(start, i - start));
-            i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
+    // The splitter of the file reader, given the whole text as one piece:
+    // every line is a view into the text.
+    struct Collector final : LineReceiver {
+        std::vector<std::u16string_view> lines;
+        void Line(std::u16string_view line) override { lines.push_back(line); }
+    } collector;
+    LineSplitter splitter;
+    splitter.Feed(text, collector);
+    splitter.Finish(collector);
+    return std::move(collector.lines);
 }
 
 bool EscapeKeyDown() {

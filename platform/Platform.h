@@ -33,6 +33,11 @@ struct DecodedText {
 std::u16string Utf8ToUtf16(std::string_view bytes);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
+// UTF-16 as UTF-8 bytes in which a lone surrogate keeps its own three-byte
+// form (WTF-8), so that any UTF-16 text comes back unchanged: a compact form
+// for text held in memory, not a file encoding. Both append to out.
+void Utf16ToWtf8(std::u16string_view text, std::string& out);
+void Wtf8ToUtf16(std::string_view bytes, std::u16string& out);
 // The ANSI code page: decode and encode. A character the code page cannot
 // hold becomes the code page's default character ("?"); bytes that are no
 // character become what the Windows conversion gives for them, so both
@@ -76,6 +81,37 @@ struct ReadFailure {
 // no reason).
 std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure = nullptr);
 
+// Receives the lines of a text file as ReadTextLines reads them.
+class LineReceiver {
+public:
+    virtual ~LineReceiver() = default;
+    // One line, in file order; the view lasts until the call returns.
+    virtual void Line(std::u16string_view line) = 0;
+    // Before the lines of each piece of the file: how many of its bytes
+    // were read before that piece, and the file's size when it was opened.
+    virtual void Progress(std::uint64_t bytesBefore, std::uint64_t fileBytes) {}
+};
+
+// Reads a text file by the rules of ReadTextFile and SplitLines, decoding and
+// splitting its bytes as they arrive, so that neither the file's bytes nor
+// its whole text are ever held: every line goes to the receiver as soon as
+// it is complete. The encoding on success. Nothing (std::nullopt) when the
+// file is missing or cannot be read whole, with `failure`, when given,
+// saying which and why; lines handed on before a failure (a read error part
+// way) are then to be dropped by the receiver.
+std::optional<TextEncoding> ReadTextLines(const std::u16string& path, LineReceiver& receiver,
+                                          ReadFailure* failure = nullptr);
+
+// Supplies the lines of a text file to be written, one by one, in the form
+// of Utf16ToWtf8.
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    // The next line, or nothing after the last; the view lasts until the
+    // next call.
+    virtual std::optional<std::string_view> Next() = 0;
+};
+
 // Writes lines as a whole file, each followed by CR LF: UTF-8 with EF BB BF
 // when utf8Bom, else the ANSI code page. The text goes to a new file beside
 // the target, flushed to the disk, that replaces the target only once
@@ -87,6 +123,9 @@ std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure*
 // target is marked read-only (Windows: the read-only attribute; POSIX: no
 // write permission bit), or any step fails.
 bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom);
+// The same, with the lines taken from a source as the file is written, so
+// that its bytes are never held whole.
+bool WriteTextLines(const std::u16string& path, LineSource& lines, bool utf8Bom);
 
 // A file (not a folder) of that name exists, following links.
 bool FileExists(const std::u16string& path);

@@ -4,6 +4,7 @@
 // are the number forms of the exchange file and of the preset file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -21,6 +22,10 @@ std::int32_t ToInt(std::u16string_view s);
 std::int32_t ToInt(const char16_t* s);  // a literal, without ambiguity
 // Decimal, a leading "-" for negatives.
 std::u16string IntStr(std::int32_t n);
+// IntStr's text as ASCII characters into out, which holds at least
+// kIntChars of them; returns the length of the text.
+constexpr std::size_t kIntChars = 12;
+std::size_t IntChars(std::int32_t n, char* out);
 
 // Accepted: leading spaces (U+0020 only), an optional sign, digits with an
 // optional "." and fraction, an optional exponent ("E"/"e", sign, digits).
@@ -34,6 +39,11 @@ double ToFloat(const char16_t* s);  // a literal, without ambiguity
 // At most 15 significant digits; fixed form for decimal exponents -3 to 15,
 // exponent form ("1E-5", "1.5E300") outside; "0", "NAN", "INF".
 std::u16string FloatStr(double x);
+// FloatStr's text as ASCII characters into out, which holds at least
+// kFloatChars of them (those after the text may be overwritten); returns the
+// length of the text. For writers that build their lines in bytes.
+constexpr std::size_t kFloatChars = 32;
+std::size_t FloatChars(double x, char* out);
 
 // x cut (mode 0), raised from a tenth (mode 1) or rounded half away from zero
 // (any other mode) to `digits` decimal places (1 to 14; otherwise whole units).

@@ -5,12 +5,15 @@
 // Leading spaces are U+0020 only; nothing may follow; every other text is 0.
 #include "util/MyFunc.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
-#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "util/DecimalDigits.h"
 #include "util/Extended.h"
@@ -71,10 +74,13 @@ std::int32_t ToInt(const std::u16string& s) { return ToInt(std::u16string_view(s
 
 std::int32_t ToInt(const char16_t* s) { return s == nullptr ? 0 : ToInt(std::u16string_view(s)); }
 
+std::size_t IntChars(std::int32_t n, char* out) {
+    return static_cast<std::size_t>(std::to_chars(out, out + kIntChars, n).ptr - out);
+}
+
 std::u16string IntStr(std::int32_t n) {
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
-    return std::u16string(buffer, result.ptr);
+    char text[kIntChars];
+    return std::u16string(text, text + IntChars(n, text));
 }
 
 namespace {
@@ -184,68 +190,218 @@ double ToFloat(const std::u16string& s) { return ToFloat(std::u16string_view(s))
 
 double ToFloat(const char16_t* s) { return s == nullptr ? 0.0 : ToFloat(std::u16string_view(s)); }
 
-std::u16string FloatStr(double x) {
-    if (std::isnan(x)) return std::signbit(x) ? u"-NAN" : u"NAN";
-    if (std::isinf(x)) return x < 0 ? u"-INF" : u"INF";
-    if (x == 0.0) return u"0";
+namespace {
 
-    // Stage 1: 18 significant digits of |x|, correctly rounded (ties to even).
+__extension__ typedef unsigned __int128 UWide;
+
+constexpr std::uint64_t k1e14 = 100'000'000'000'000ull;
+constexpr std::uint64_t k1e15 = 10 * k1e14;
+constexpr std::uint64_t k1e17 = 100 * k1e15;
+constexpr std::uint64_t k1e18 = 10 * k1e17;
+
+// 10^0 to 10^22 as exact integers.
+constexpr auto kPowersOfTen = [] {
+    std::array<UWide, 23> powers{};
+    UWide p = 1;
+    for (auto& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+// The digits FloatStr writes: `count` significant digits (1 to 15, the last
+// not 0) and E, with |x| = 0.d1d2... * 10^E. The digits after the count are
+// '0', so that the form below can copy them in fixed-size steps.
+struct TSignificand {
+    char digits[32];
+    int count;
+    int exponent;
+};
+
+// "00" to "99": two digits per division.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int k = 0; k < 100; ++k) {
+        pairs[static_cast<std::size_t>(2 * k)] = static_cast<char>('0' + k / 10);
+        pairs[static_cast<std::size_t>(2 * k + 1)] = static_cast<char>('0' + k % 10);
+    }
+    return pairs;
+}();
+
+// The eight digits of v < 10^8, leading zeros included: two halves of four
+// and four pairs, each step independent of its neighbour.
+void EightDigits(std::uint32_t v, char* out) {
+    const std::uint32_t high = v / 10000, low = v % 10000;
+    std::memcpy(out, &kDigitPairs[2 * (high / 100)], 2);
+    std::memcpy(out + 2, &kDigitPairs[2 * (high % 100)], 2);
+    std::memcpy(out + 4, &kDigitPairs[2 * (low / 100)], 2);
+    std::memcpy(out + 6, &kDigitPairs[2 * (low % 100)], 2);
+}
+
+// How many of the 16 characters at p come before the trailing '0's (p[0] is
+// not '0'): one test per eight characters rather than one per character.
+int CountBeforeTrailingZeros(const char* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kZeros = 0x3030303030303030ull, kLow = 0x7F7F7F7F7F7F7F7Full;
+        int count = 0;
+        for (int half = 0; half < 2; ++half) {
+            std::uint64_t w;
+            std::memcpy(&w, p + 8 * half, 8);
+            w ^= kZeros;
+            // The top bit of every byte that is not '0'.
+            const std::uint64_t nonZero = (((w & kLow) + kLow) | w) & ~kLow;
+            if (nonZero != 0) count = 8 * half + (63 - std::countl_zero(nonZero)) / 8 + 1;
+        }
+        return count;
+    } else {
+        int count = 16;
+        while (p[count - 1] == '0') --count;
+        return count;
+    }
+}
+
+// Steps 2 and 3 of the form: 18 significant digits n (10^17 <= n < 10^18,
+// the 18th already rounded) at decimal exponent E are rounded to 15, a
+// following 5 or more rounding up, and lose their trailing zeros.
+TSignificand FifteenOf(std::uint64_t n, int E) {
+    std::uint64_t kept = n / 1000;
+    if (n % 1000 >= 500) ++kept;
+    if (kept == k1e15) {  // 999...9 became 1000...0
+        kept = k1e14;
+        ++E;
+    }
+    TSignificand s;
+    s.exponent = E;
+    char sixteen[16];  // the 15 digits after a leading zero
+    EightDigits(static_cast<std::uint32_t>(kept / 100'000'000), sixteen);
+    EightDigits(static_cast<std::uint32_t>(kept % 100'000'000), sixteen + 8);
+    std::memcpy(s.digits, sixteen + 1, 15);
+    std::memset(s.digits + 15, '0', sizeof s.digits - 15);
+    s.count = CountBeforeTrailingZeros(s.digits);
+    return s;
+}
+
+// 18 significant digits of |x|, the 18th rounded half to even, computed
+// exactly in integers: |x| = m * 2^e and n = |x| * 10^q for the q that gives
+// 18 digits, its fraction deciding the rounding. For 1e-5 <= |x| < 1e18,
+// where m * 10^q fits in 128 bits, which holds every number of a drawing.
+bool EighteenDigitsExactly(double magnitude, std::uint64_t& n, int& E) {
+    if (!(magnitude >= 1e-5 && magnitude < 1e18)) return false;
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int field = static_cast<int>(bits >> 52);  // a normal number: the sign bit is clear
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int e = field - 1075;
+    // floor(log10 |x|) is floor(e2 * log10 2) or one more, e2 the binary
+    // exponent; the smaller is tried first (-5 at least here).
+    int D = std::max((field - 1023) * 78913 >> 18, -5);
+    for (;;) {
+        const UWide scaled = UWide{m} * kPowersOfTen[static_cast<std::size_t>(17 - D)];
+        if (e >= 0) {
+            n = static_cast<std::uint64_t>(scaled << e);  // an integer below 10^18: nothing to round
+            if (n >= k1e18) {
+                ++D;
+                continue;
+            }
+        } else {
+            const UWide whole = scaled >> -e;
+            if (whole >= k1e18) {  // 19 digits: the larger exponent holds
+                ++D;
+                continue;
+            }
+            const UWide rest = scaled - (whole << -e);
+            const UWide half = UWide{1} << (-e - 1);
+            n = static_cast<std::uint64_t>(whole);
+            if (rest > half || (rest == half && (n & 1) != 0)) ++n;
+        }
+        E = D + 1;
+        if (n == k1e18) {
+            n = k1e17;
+            ++E;
+        }
+        return true;
+    }
+}
+
+TSignificand SignificandOf(double magnitude) {
+    std::uint64_t n = 0;
+    int E = 0;
+    if (EighteenDigitsExactly(magnitude, n, E)) return FifteenOf(n, E);
+
+    // Every other magnitude (tiny, huge, subnormal): 18 significant digits,
+    // correctly rounded with ties to even, from the standard formatter.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, 17);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
     // buffer: d.ddddddddddddddddde[+-]XX
-    char digits[19];
-    int count = 0;
     const char* p = buffer;
     for (; p < result.ptr && *p != 'e'; ++p) {
-        if (*p != '.') digits[count++] = *p;
+        if (*p != '.') n = n * 10 + static_cast<std::uint64_t>(*p - '0');
     }
     int exponent = 0;
     std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), result.ptr, exponent);
-    int E = exponent + 1;  // |x| = 0.d1d2... * 10^E
+    return FifteenOf(n, exponent + 1);
+}
 
-    // Stage 2: 15 significant digits, a following 5 or more rounding up.
-    int kept = 15;
-    if (digits[15] >= '5') {
-        int k = 14;
-        while (k >= 0 && digits[k] == '9') digits[k--] = '0';
-        if (k < 0) {
-            digits[0] = '1';
-            for (int j = 1; j < 15; ++j) digits[j] = '0';
-            ++E;
-        } else {
-            ++digits[k];
-        }
+}  // namespace
+
+std::size_t FloatChars(double x, char* out) {
+    char* o = out;
+    const auto put = [&o](std::string_view text) {
+        for (const char c : text) *o++ = c;
+    };
+    if (std::isnan(x)) {
+        put(std::signbit(x) ? "-NAN" : "NAN");
+        return static_cast<std::size_t>(o - out);
     }
-    while (kept > 1 && digits[kept - 1] == '0') --kept;
-
+    if (std::isinf(x)) {
+        put(x < 0 ? "-INF" : "INF");
+        return static_cast<std::size_t>(o - out);
+    }
+    if (x == 0.0) {
+        *o++ = '0';
+        return 1;
+    }
+    const TSignificand s = SignificandOf(std::fabs(x));
+    const int E = s.exponent;
+    const int kept = s.count;
     // Always ".": the host and ToFloat read no other decimal mark, whatever
     // the regional settings say.
-    constexpr char16_t point = u'.';
-    std::u16string out;
-    if (std::signbit(x)) out += u'-';
-    if (E >= -3 && E <= 15) {
-        if (E <= 0) {
-            out += u'0';
-            out += point;
-            out.append(static_cast<std::size_t>(-E), u'0');
-            out.append(digits, digits + kept);
-        } else {
-            for (int k = 0; k < E; ++k) out += k < kept ? static_cast<char16_t>(digits[k]) : u'0';
-            if (kept > E) {
-                out += point;
-                out.append(digits + E, digits + kept);
-            }
+    constexpr char point = '.';
+    *o = '-';
+    o += std::signbit(x) ? 1 : 0;
+    // Digits go in 16 at a time (the ones after the count are '0'); the
+    // position then moves on by as many as belong to the text. No step
+    // writes past out + kFloatChars.
+    if (E >= 1 && E <= 15) {
+        std::memcpy(o, s.digits, 16);  // the whole part, padded with zeros
+        o += E;
+        if (kept > E) {
+            *o++ = point;
+            std::memcpy(o, s.digits + E, 16);
+            o += kept - E;
         }
+    } else if (E <= 0 && E >= -3) {
+        std::memcpy(o, "0.000", 5);
+        o += 2 - E;
+        std::memcpy(o, s.digits, 16);
+        o += kept;
     } else {
-        out += static_cast<char16_t>(digits[0]);
+        *o++ = s.digits[0];
         if (kept > 1) {
-            out += point;
-            out.append(digits + 1, digits + kept);
+            *o++ = point;
+            std::memcpy(o, s.digits + 1, 16);
+            o += kept - 1;
         }
-        out += u'E';
-        out += IntStr(E - 1);
+        *o++ = 'E';
+        o = std::to_chars(o, out + kFloatChars, E - 1).ptr;
     }
-    return out;
+    return static_cast<std::size_t>(o - out);
+}
+
+std::u16string FloatStr(double x) {
+    char text[kFloatChars];
+    const std::size_t length = FloatChars(x, text);
+    return std::u16string(text, text + length);
 }
 
 namespace {

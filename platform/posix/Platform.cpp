@@ -4,6 +4,7 @@
 // locale, which belongs to the program that uses the library, is never
 // changed.
 #include "platform/Platform.h"
+#include "platform/Backend.h"
 #include "platform/posix/CodeSets.h"
 
 #include <cerrno>
@@ -125,6 +126,12 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     bool ok() const { return fd_ >= 0; }
     int get() const { return fd_; }
+    // Hands the descriptor on: closing it becomes the new owner's job.
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     bool Close() {
         if (fd_ < 0) return true;
         const bool closed = ::close(fd_) == 0;
@@ -152,32 +159,40 @@ bool ReadAll(int fd, std::string& bytes) {
     }
 }
 
-// The file's contents become exactly `bytes`.
-bool WriteWhole(int fd, std::string_view bytes) {
+// The file's contents become the bytes the source makes, piece by piece;
+// false when the source fails or a write does.
+bool WritePieces(int fd, const PieceSource& next) {
+    std::string piece;
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
+    for (;;) {
+        piece.clear();
+        if (!next(piece)) return false;
+        if (piece.empty()) break;
+        for (std::size_t at = 0; at < piece.size();) {
+            const ssize_t put = ::pwrite(fd, piece.data() + at, piece.size() - at, static_cast<off_t>(done));
+            if (put < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            at += static_cast<std::size_t>(put);
+            done += static_cast<std::size_t>(put);
         }
-        done += static_cast<std::size_t>(put);
     }
-    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    return ::ftruncate(fd, static_cast<off_t>(done)) == 0;
 }
 
 bool IsReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
 // Where no new file may be created beside the target: the target's own
 // bytes are rewritten, and its old bytes put back if that fails.
-bool RewriteInPlace(const std::string& target, std::string_view bytes) {
+bool RewriteInPlace(const std::string& target, const PieceSource& next) {
     FileDescriptor file(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.ok()) return false;
     struct stat info {};
     std::string old;
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || !ReadAll(file.get(), old)) return false;
-    if (WriteWhole(file.get(), bytes) && ::fsync(file.get()) == 0) return file.Close();
-    WriteWhole(file.get(), old);
+    if (WritePieces(file.get(), next) && ::fsync(file.get()) == 0) return file.Close();
+    WritePieces(file.get(), OnePiece(old));
     ::fsync(file.get());
     return false;
 }
@@ -221,16 +236,24 @@ bool SetAnsiCodePage(int codePage) {
     return true;
 }
 
-std::optional<std::u16string> DecodeAnsi(std::string_view bytes) {
-    const int codePage = AnsiCodePage();
-    if (codePage == 65001) return Utf8ToUtf16(bytes);
-    Iconv cd("UTF-16LE", IconvName(codePage));
+struct AnsiDecoder::Session {
+    int codePage = AnsiCodePage();
+    Iconv cd{"UTF-16LE", IconvName(codePage)};
+};
+
+AnsiDecoder::AnsiDecoder() : session_(std::make_unique<Session>()) {}
+AnsiDecoder::~AnsiDecoder() = default;
+
+std::optional<std::size_t> AnsiDecoder::Decode(std::string_view bytes, char16_t* out) {
+    const int codePage = session_->codePage;
+    if (codePage == 65001) return DecodeUtf8(bytes, out);
+    const Iconv& cd = session_->cd;
     if (!cd.ok()) return std::nullopt;
-    std::u16string out(bytes.size() + 1, u'\0');
+    ::iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);  // a piece starts in the initial state
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
-    char* outPtr = reinterpret_cast<char*>(out.data());
-    std::size_t outLeft = out.size() * sizeof(char16_t);
+    char* outPtr = reinterpret_cast<char*>(out);
+    std::size_t outLeft = (bytes.size() + 1) * sizeof(char16_t);
     while (inLeft > 0) {
         if (iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) break;
         if (errno == E2BIG) return std::nullopt;  // cannot happen: one unit per byte is enough
@@ -246,7 +269,14 @@ std::optional<std::u16string> DecodeAnsi(std::string_view bytes) {
         in += length;
         inLeft -= length;
     }
-    out.resize(static_cast<std::size_t>(reinterpret_cast<char16_t*>(outPtr) - out.data()));
+    return static_cast<std::size_t>(reinterpret_cast<char16_t*>(outPtr) - out);
+}
+
+std::optional<std::u16string> DecodeAnsi(std::string_view bytes) {
+    std::u16string out(bytes.size() + 1, u'\0');
+    const std::optional<std::size_t> units = AnsiDecoder().Decode(bytes, out.data());
+    if (!units) return std::nullopt;
+    out.resize(*units);
     return out;
 }
 
@@ -287,7 +317,7 @@ std::optional<std::string> EncodeAnsi(std::u16string_view text) {
     return out;
 }
 
-std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure& why) {
+ReadingFile::ReadingFile(const std::u16string& path, ReadFailure& why) {
     const std::string native = ToNative(path);
     // Not blocking on a pipe or a device that stands where the file should be.
     FileDescriptor file(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -296,29 +326,40 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure
         const int error = errno;
         why.missing = error == ENOENT || error == ENOTDIR || (::stat(native.c_str(), &info) == 0 && !S_ISREG(info.st_mode));
         why.reason = ErrorText(error);
-        return std::nullopt;
+        return;
     }
     if (::fstat(file.get(), &info) != 0) {
         why.reason = ErrorText(errno);
-        return std::nullopt;
+        return;
     }
     if (!S_ISREG(info.st_mode)) {
         why = {true, S_ISDIR(info.st_mode) ? u"a folder, not a file" : u"not a regular file"};
-        return std::nullopt;
+        return;
     }
-    std::string bytes;
-    if (!ReadAll(file.get(), bytes)) {
-        why.reason = ErrorText(errno);
-        return std::nullopt;
-    }
-    return bytes;
+    size_ = static_cast<std::uint64_t>(info.st_size);
+    handle_ = static_cast<std::uintptr_t>(file.Release());
+    open_ = true;
 }
 
-bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom) {
-    if (path.empty()) return false;
-    const std::optional<std::string> bytes = EncodeTextLines(lines, utf8Bom);
-    if (!bytes) return false;
+ReadingFile::~ReadingFile() {
+    if (open_) ::close(static_cast<int>(handle_));
+}
 
+bool ReadingFile::Read(char* buffer, std::size_t capacity, std::size_t& got, ReadFailure& why) {
+    for (;;) {
+        const ssize_t n = ::read(static_cast<int>(handle_), buffer, capacity);
+        if (n >= 0) {
+            got = static_cast<std::size_t>(n);
+            return true;
+        }
+        if (errno == EINTR) continue;
+        why.reason = ErrorText(errno);
+        return false;
+    }
+}
+
+bool WriteFileBytes(const std::u16string& path, const PieceSource& next) {
+    if (path.empty()) return false;
     const std::string target = ToNative(path);
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
@@ -328,8 +369,8 @@ bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> 
 
     const std::string temporary = target + "." + std::to_string(::getpid()) + ".tmp";
     FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!file.ok()) return replacing && RewriteInPlace(target, *bytes);
-    bool ok = WriteWhole(file.get(), *bytes);
+    if (!file.ok()) return replacing && RewriteInPlace(target, next);
+    bool ok = WritePieces(file.get(), next);
     if (ok && replacing) {
         TakeOwner(file.get(), old);
         ok = ::fchmod(file.get(), old.st_mode & 07777) == 0;

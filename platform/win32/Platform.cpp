@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Platform.h"
+#include "platform/Backend.h"
 
 namespace platform {
 namespace {
@@ -31,6 +32,12 @@ public:
     Handle& operator=(const Handle&) = delete;
     bool ok() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
     HANDLE get() const { return handle_; }
+    // Hands the handle on: closing it becomes the new owner's job.
+    HANDLE Release() {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return handle;
+    }
     bool Close() {
         if (!ok()) return true;
         const bool closed = CloseHandle(handle_) != FALSE;
@@ -76,7 +83,7 @@ bool NamesNothing(DWORD error) {
            error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH || error == ERROR_BAD_NET_NAME;
 }
 
-// Files above this size are refused: the code-page conversion takes an int.
+// Files above this size are refused: the whole-file conversion takes an int.
 constexpr LONGLONG kMaxFileBytes = INT_MAX;
 
 // Every byte from the current position to the end; GetLastError says why not.
@@ -100,30 +107,36 @@ bool ReadAll(HANDLE file, std::string& bytes) {
     return true;
 }
 
-// The file's contents become exactly `bytes`.
-bool WriteWhole(HANDLE file, std::string_view bytes) {
+// The file's contents become the bytes the source makes, piece by piece;
+// false when the source fails or a write does.
+bool WritePieces(HANDLE file, const PieceSource& next) {
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) return false;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        DWORD put = 0;
-        const std::size_t left = bytes.size() - written;
-        const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
-        if (!WriteFile(file, bytes.data() + written, chunk, &put, nullptr) || put == 0) return false;
-        written += put;
+    std::string piece;
+    for (;;) {
+        piece.clear();
+        if (!next(piece)) return false;
+        if (piece.empty()) break;
+        for (std::size_t written = 0; written < piece.size();) {
+            DWORD put = 0;
+            const std::size_t left = piece.size() - written;
+            const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+            if (!WriteFile(file, piece.data() + written, chunk, &put, nullptr) || put == 0) return false;
+            written += put;
+        }
     }
     return SetEndOfFile(file) != FALSE;
 }
 
 // Where no new file may be created beside the target: the target's own
 // bytes are rewritten, and its old bytes put back if that fails.
-bool RewriteInPlace(const std::u16string& path, std::string_view bytes) {
+bool RewriteInPlace(const std::u16string& path, const PieceSource& next) {
     Handle file(CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                             nullptr));
     std::string old;
     if (!file.ok() || !ReadAll(file.get(), old)) return false;
-    if (WriteWhole(file.get(), bytes) && FlushFileBuffers(file.get())) return file.Close();
-    WriteWhole(file.get(), old);
+    if (WritePieces(file.get(), next) && FlushFileBuffers(file.get())) return file.Close();
+    WritePieces(file.get(), OnePiece(old));
     FlushFileBuffers(file.get());
     return false;
 }
@@ -161,18 +174,30 @@ bool SetAnsiCodePage(int codePage) {
     return true;
 }
 
-std::optional<std::u16string> DecodeAnsi(std::string_view bytes) {
-    if (bytes.empty()) return std::u16string();
-    const UINT codePage = static_cast<UINT>(AnsiCodePage());
-    if (codePage == CP_UTF8) return Utf8ToUtf16(bytes);
-    if (bytes.size() > INT_MAX) return std::nullopt;
+struct AnsiDecoder::Session {
+    UINT codePage = static_cast<UINT>(AnsiCodePage());
+};
+
+AnsiDecoder::AnsiDecoder() : session_(std::make_unique<Session>()) {}
+AnsiDecoder::~AnsiDecoder() = default;
+
+std::optional<std::size_t> AnsiDecoder::Decode(std::string_view bytes, char16_t* out) {
+    if (bytes.empty()) return 0;
+    const UINT codePage = session_->codePage;
+    if (codePage == CP_UTF8) return DecodeUtf8(bytes, out);
+    if (bytes.size() >= INT_MAX) return std::nullopt;
     const int length = static_cast<int>(bytes.size());
-    const int needed = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
-    if (needed <= 0) return std::nullopt;
-    std::u16string out(static_cast<std::size_t>(needed), u'\0');
-    const int got = MultiByteToWideChar(codePage, 0, bytes.data(), length, WideBuffer(out), needed);
+    // No byte gives more than one unit, so the room given is enough.
+    const int got = MultiByteToWideChar(codePage, 0, bytes.data(), length, WideBuffer(out), length + 1);
     if (got <= 0) return std::nullopt;
-    out.resize(static_cast<std::size_t>(got));
+    return static_cast<std::size_t>(got);
+}
+
+std::optional<std::u16string> DecodeAnsi(std::string_view bytes) {
+    std::u16string out(bytes.size() + 1, u'\0');
+    const std::optional<std::size_t> units = AnsiDecoder().Decode(bytes, out.data());
+    if (!units) return std::nullopt;
+    out.resize(*units);
     return out;
 }
 
@@ -181,7 +206,7 @@ std::optional<std::string> EncodeAnsi(std::u16string_view text) {
     const UINT codePage = static_cast<UINT>(AnsiCodePage());
     if (codePage == CP_UTF8) return Utf16ToUtf8(text);
     if (text.size() > INT_MAX / 4) return std::nullopt;
-    const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+    const wchar_t* wide = Wide(text.data());
     const int length = static_cast<int>(text.size());
     // No default character given: the code page's own ("?") stands in for
     // what it cannot hold.
@@ -194,35 +219,54 @@ std::optional<std::string> EncodeAnsi(std::u16string_view text) {
     return out;
 }
 
-std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure& why) {
+ReadingFile::ReadingFile(const std::u16string& path, ReadFailure& why) {
     const DWORD attributes = GetFileAttributesW(Wide(path));
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         why = {NamesNothing(error), ErrorText(error)};
-        return std::nullopt;
+        return;
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         why = {true, u"a folder, not a file"};
-        return std::nullopt;
+        return;
     }
     // Others may read the file meanwhile but not write it; a file that
     // another program holds open for writing is refused here.
     Handle file(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    std::string bytes;
-    if (!file.ok() || !ReadAll(file.get(), bytes)) {
+    LARGE_INTEGER size{};
+    if (!file.ok() || !GetFileSizeEx(file.get(), &size)) {
         const DWORD error = GetLastError();
         why = {NamesNothing(error), ErrorText(error)};
-        return std::nullopt;
+        return;
     }
-    return bytes;
+    if (size.QuadPart > kMaxFileBytes) {
+        why = {false, ErrorText(ERROR_FILE_TOO_LARGE)};
+        return;
+    }
+    size_ = static_cast<std::uint64_t>(size.QuadPart);
+    handle_ = reinterpret_cast<std::uintptr_t>(file.Release());
+    open_ = true;
 }
 
-bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom) {
-    if (path.empty()) return false;
-    const std::optional<std::string> bytes = EncodeTextLines(lines, utf8Bom);
-    if (!bytes) return false;
+ReadingFile::~ReadingFile() {
+    if (open_) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
 
+bool ReadingFile::Read(char* buffer, std::size_t capacity, std::size_t& got, ReadFailure& why) {
+    DWORD read = 0;
+    const DWORD want = capacity > (1u << 30) ? (1u << 30) : static_cast<DWORD>(capacity);
+    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &read, nullptr)) {
+        const DWORD error = GetLastError();
+        why = {NamesNothing(error), ErrorText(error)};
+        return false;
+    }
+    got = read;
+    return true;
+}
+
+bool WriteFileBytes(const std::u16string& path, const PieceSource& next) {
+    if (path.empty()) return false;
     const DWORD attributes = GetFileAttributesW(Wide(path));
     const bool replacing = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     // A file marked read-only is kept: Wine would replace it, and Windows
@@ -233,10 +277,10 @@ bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> 
     bool ok = true;
     {
         Handle file(CreateFileW(Wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.ok()) return replacing && RewriteInPlace(path, *bytes);
+        if (!file.ok()) return replacing && RewriteInPlace(path, next);
         // On the disk before it replaces the target: a power cut leaves the
         // old file or the new one, never an empty one.
-        ok = WriteWhole(file.get(), *bytes) && FlushFileBuffers(file.get());
+        ok = WritePieces(file.get(), next) && FlushFileBuffers(file.get());
         ok = file.Close() && ok;
     }
     if (ok) {

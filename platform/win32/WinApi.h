@@ -25,5 +25,6 @@ inline const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const
 
 // A buffer for a wide API to fill: the text's own units.
 inline wchar_t* WideBuffer(std::u16string& buffer) { return reinterpret_cast<wchar_t*>(buffer.data()); }
+inline wchar_t* WideBuffer(char16_t* buffer) { return reinterpret_cast<wchar_t*>(buffer); }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // by this friend of TJGdata: jg.*TJGdataTestAccess::w_Col.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "exchange/RazOdira.h"
@@ -39,6 +40,10 @@ struct TJGdataTestAccess {
 
     // One line through the reader's interpreter, as if read from a file.
     static void ParseLine(TJGdata& jg, std::u16string_view line) { jg.ParseTempLine(line); }
+    // Loading from a source of lines other than a file, which may fail part way.
+    static std::optional<platform::TextEncoding> LoadLines(TJGdata& jg, const TJGdata::TLineSource& read) {
+        return jg.LoadLines(read);
+    }
 };
 
 using A = TJGdataTestAccess;

@@ -56,6 +56,12 @@ private:
 void MarkReadOnly(const std::filesystem::path& path);
 bool IsReadOnly(const std::filesystem::path& path);
 
+// All bytes of a literal, NULs included.
+template <std::size_t N>
+std::string Bytes(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
+
 // UTF-8 literal to UTF-16 (the test sources are UTF-8).
 std::u16string U16(const std::string& utf8);
 std::string U8(const std::u16string& text);

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "exchange/RazOdira.h"
 #include "platform/Platform.h"
 #include "tests/common/TJGdataTestAccess.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/WriteLimit.h"
+#include "util/MyFunc.h"
 
 using testing_support::ReadBytes;
 using testing_support::TempDir;
@@ -219,4 +223,81 @@ TEST(CommandBuffer, WhereNoFileMayBeCreatedTheExchangeFileIsRewrittenInPlace) {
     jg.SendMem(u"lgn\u58C1");
     ASSERT_TRUE(jg.SaveTempFile(testing_support::ToU16Path(*folder / "kept.txt")));
     EXPECT_EQ(ReadBytes(*folder / "kept.txt"), "\xEF\xBB\xBFlgn\xE5\xA3\x81\r\n");
+}
+
+// The buffer holds its lines compactly yet reads as the vector of lines it
+// stands for: the same lines, the same allocated length, whatever a program
+// does with the count between appends (lower it, so that appends replace
+// lines held, raise it past the lines held, make it negative, stop).
+TEST(CommandBuffer, ReadsAsTheVectorOfLinesItStandsFor) {
+    std::vector<std::u16string> model;  // the vector of lines, by the growth rule
+    std::int32_t modelN = 0;
+    TJGdata jg;
+    std::mt19937 random(15);
+    const std::u16string words[] = {u"",          u"lg1",      u"0 0 1000 -2.5",   u"ch 1 2 3 4 \"\u58C1 text",
+                                    u"\U0001F600", u"\xD800x",  u"\xDC00",          std::u16string(300, u'w')};
+    for (int step = 0; step < 30000; ++step) {
+        const unsigned what = random() % 200;
+        if (what == 0) {
+            jg.t_MemN = modelN = static_cast<std::int32_t>(random() % 3000) - 10;  // anywhere, even past the storage
+        } else if (what == 1) {
+            jg.StopRazOdira();
+            model.clear();
+            modelN = 0;
+        } else {
+            const std::u16string line = words[random() % std::size(words)] + IntStr(step);
+            jg.SendMem(line);
+            if (modelN < 0) modelN = 0;
+            ++modelN;
+            if (static_cast<std::size_t>(modelN) > model.size()) model.resize((modelN + 999) / 1000 * 1000);
+            model[static_cast<std::size_t>(modelN) - 1] = line;
+        }
+        ASSERT_EQ(jg.t_MemN, modelN);
+        ASSERT_EQ(jg.t_Mem.size(), model.size());
+        if (step % 1000 == 0 || step > 29900) {
+            ASSERT_TRUE(std::vector<std::u16string>(jg.t_Mem.begin(), jg.t_Mem.end()) == model) << step;
+        }
+    }
+    ASSERT_FALSE(model.empty());
+    const std::size_t last = model.size() - 1;
+    EXPECT_EQ(jg.t_Mem[last], model[last]);
+    EXPECT_EQ(jg.t_Mem.end() - jg.t_Mem.begin(), static_cast<std::ptrdiff_t>(model.size()));
+    EXPECT_EQ(*(jg.t_Mem.begin() + 3), model[3]);
+}
+
+// A buffer of many pieces goes out as the whole text would, converted at
+// once, in both encodings; a lone surrogate, kept in the buffer, is written
+// as the conversions of the whole text write it.
+TEST(CommandBuffer, ALargeBufferIsWrittenAsTheWholeTextWould) {
+    struct Case {
+        const char* what;
+        int codePage;
+        bool mojiCode;
+    };
+    const Case cases[] = {{"UTF-8 with mark", 932, true},
+                          {"Shift-JIS", 932, false},
+                          {"code page 1252", 1252, false},
+                          {"UTF-8 as the ANSI code page", 65001, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedCodePage codePage(c.codePage);
+        TJGdata jg;
+        jg.MojiCode = c.mojiCode;
+        std::u16string joined;
+        for (int i = 0; i < 20000; ++i) {
+            std::u16string line = u"lyn" + IntStr(i) + (i % 7 == 0 ? u"\u58C1 \u67F1" : u"") + (i % 501 == 0 ? u"\xD800" : u"") +
+                                  (i % 333 == 0 ? u"\U0001F600\xDC00" : u"");
+            jg.SendMem(line);
+            joined += line + u"\r\n";
+        }
+        EXPECT_EQ(jg.t_Mem[500], u"lyn500");
+        EXPECT_EQ(jg.t_Mem[501], u"lyn501\xD800");
+        TempDir dir;
+        ASSERT_TRUE(jg.SaveTempFile(dir.File("JWC_TEMP.TXT")));
+        const std::string expected = c.mojiCode || c.codePage == 65001 ? "\xEF\xBB\xBF" + platform::Utf16ToUtf8(joined)
+                                                                        : platform::EncodeAnsi(joined).value();
+        const std::string written = ReadBytes(dir.path() / "JWC_TEMP.TXT");
+        EXPECT_GT(written.size(), 1u << 17);
+        EXPECT_TRUE(written == expected);
+    }
 }

@@ -2,7 +2,12 @@
 // file holds can stop the loading.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <sstream>
+#include <string>
+
 #include "exchange/RazOdira.h"
+#include "tests/common/TJGdataTestAccess.h"
 #include "tests/common/TestSupport.h"
 
 using testing_support::TempDir;
@@ -86,4 +91,84 @@ TEST(Loading, OpenTempFileSaysWhetherTheFileWasReadWhole) {
         }
         EXPECT_EQ(again.CurLGrp, c.curLGrp);
     }
+}
+
+namespace {
+
+// What a load may change, written out: counts, table lengths and entries,
+// the drawing's settings and current values, layer tables, the running
+// attribute state.
+std::string State(TJGdata& jg) {
+    std::ostringstream out;
+    const auto attr = [&](const TJwwEntAttr& a) {
+        out << a.IPNo << ',' << a.LGrp << ',' << a.Lay << ',' << a.Col << ',' << a.Ltp << ',' << a.Wid << ',' << a.Attr
+            << ';';
+    };
+    out << jg.MojiCode << ' ' << jg.Jikukaku << ' ' << testing_support::U8(jg.ZumenFile) << ' ' << jg.ZumenXsize << ' '
+        << jg.ZumenYsize << ' ' << jg.Zusun << ' ' << jg.WidF << ' ' << jg.AreaX1 << ' ' << jg.AreaY2 << '\n';
+    out << jg.CurLGrp << ' ' << jg.CurLay << ' ' << jg.CurCol << ' ' << jg.CurLtp << ' ' << jg.CurWid << ' '
+        << jg.CurMjs << ' ' << jg.CurMjsW << ' ' << testing_support::U8(jg.CurFont) << '\n';
+    for (const auto& kind : jg.Mojisyu) out << kind.mw << ',' << kind.col << ';';
+    for (const double scale : jg.LGrpScale) out << scale << ';';
+    for (const auto& name : jg.LayName) out << testing_support::U8(name) << ';';
+    for (const auto& name : jg.LGrpName) out << testing_support::U8(name) << ';';
+    for (const auto stat : jg.LayStat) out << stat << ';';
+    for (const auto& point : jg.IPoints) out << point.flg << point.x << ';';
+    out << '\n' << jg.IPointN << ' ' << jg.RGB[0] << ' ' << jg.RGB[355] << '\n';
+    out << jg.*A::w_FlgLGrp << jg.*A::w_FlgLay << jg.*A::w_FlgCol << jg.*A::w_LGrp << jg.*A::w_Lay << jg.*A::w_Col
+        << jg.*A::w_Attr << jg.*A::w_IPNo << jg.*A::w_CrvNo << jg.*A::w_CrvFl << jg.*A::w_DimFl << jg.*A::w_SlCol
+        << testing_support::U8(jg.*A::w_Font) << '\n';
+    out << jg.EntN << ' ' << jg.EntNo.size() << ':';
+    for (const auto& entry : jg.EntNo) out << entry.yn << ',' << entry.no << ';';
+    out << '\n' << jg.EntLineN << ' ' << jg.EntLine.size() << ':';
+    for (const auto& line : jg.EntLine) {
+        attr(line.att);
+        out << line.CrvNo << ',' << line.x1 << ',' << line.y2 << ';';
+    }
+    out << '\n' << jg.EntCircN << ' ' << jg.EntCirc.size() << ':';
+    for (const auto& circle : jg.EntCirc) {
+        attr(circle.att);
+        out << circle.cr << ';';
+    }
+    out << '\n' << jg.EntTextN << ' ' << jg.EntText.size() << ':';
+    for (const auto& text : jg.EntText) out << testing_support::U8(text.st) << ',' << text.x1 << ';';
+    out << '\n' << jg.EntDimN << ' ' << jg.EntDim.size() << ' ' << jg.EntArcN << ' ' << jg.EntArc.size() << ' '
+        << jg.EntSld4N << ' ' << jg.EntSld4.size() << ' ' << jg.EntSunLine.x1 << ' ' << jg.EntSunLine.y2 << '\n';
+    return out.str();
+}
+
+}  // namespace
+
+// Lines are interpreted as the file arrives; when the file then turns out
+// unreadable part way (a read error, a conversion that fails), everything
+// those lines changed is undone, the entries past a lowered count included.
+TEST(Loading, AReadThatFailsPartWayLeavesTheObjectAsItWas) {
+    TempDir dir;
+    WriteBytes(dir.path() / "first.txt",
+               "\xEF\xBB\xBFhk 2\r\nlg2\r\nly5\r\nlgn\"ground\r\nci 0 0 1\r\nci 0 0 2\r\nci 0 0 3\r\n0 0 5 5\r\n"
+               "ch 1 2 3 4 \"text\r\n");
+    TJGdata jg;
+    ASSERT_TRUE(jg.OpenTempFile(dir.File("first.txt")));
+    jg.EntCircN = 1;  // a program lowered a count: the entries past it keep their values
+    const std::string before = State(jg);
+
+    const std::u16string_view second[] = {
+        u"file=C:\\other.jww", u"hk 9", u"hzs 1 2", u"hs 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2", u"hcw 9 9 9 9 9 9 9 9 9 9",
+        u"hrgb 1 2 3 4 5 6 7 8", u"bz", u"hn 1 2 3 4", u"hp1 5 5", u"lg7", u"lgn\"upper", u"ly3 1", u"lyn\"walls",
+        u"lc10 255", u"lw4", u"cn$<font>", u"cn0 1 2 3 4", u"cc3", u"z1", u"hhp2", u"pl", u"0 0 1 1", u"1 1 2 2", u"#",
+        u"msg", u"0 0 9 9", u"cs 0 0 1 0 \"dim", u"ci 5 5 7", u"ci 1 1 1 0 90 1 0", u"ch 0 0 1 0 \"more",
+        u"sl 0 0 1 0 1 1 0 1",
+    };
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "fails" : "succeeds");
+        const auto encoding = A::LoadLines(jg, [&](platform::LineReceiver& lines) -> std::optional<platform::TextEncoding> {
+            for (const std::u16string_view line : second) lines.Line(line);
+            if (fails) return std::nullopt;
+            return platform::TextEncoding::Ansi;
+        });
+        EXPECT_EQ(encoding.has_value(), !fails);
+        if (fails) EXPECT_EQ(State(jg), before);
+        else EXPECT_NE(State(jg), before);
+    }
+    EXPECT_EQ(jg.EntCircN, 2);  // the successful load wrote its circle over entry 1
 }

@@ -10,14 +10,9 @@
 
 namespace {
 
+using testing_support::Bytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
-
-// All bytes of a literal, NULs included.
-template <std::size_t N>
-std::string Bytes(const char (&literal)[N]) {
-    return std::string(literal, N - 1);
-}
 
 struct FileCase {
     const char* name;
@@ -75,6 +70,37 @@ TEST(ReaderFile, SecondFileAppendsAndKeepsCurrentValues) {
     EXPECT_EQ(jg.EntCircN, 2);
     EXPECT_EQ(jg.EntNo[1].no, 1);
     EXPECT_EQ(jg.LayName[7 * 16 + 5], u"named");
+}
+
+// A file of several pieces (the reader reads 64 KiB at a time and gives a
+// table room for the rest of the file as it goes): the tables still have the
+// lengths of the growth rule, a second file appends, and every record is
+// where it belongs.
+TEST(ReaderFile, AFileOfManyPiecesKeepsTheGrowthRule) {
+    std::string bytes = "\xEF\xBB\xBFlg1\r\n";
+    for (int k = 0; k < 7000; ++k) {
+        bytes += "ci " + std::to_string(k) + " 0 1\r\n";
+        if (k % 3 == 0) bytes += std::to_string(k) + " 0 1 1\r\n";
+    }
+    TempDir dir;
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", bytes);
+    TJGdata jg;
+    ASSERT_TRUE(jg.OpenTempFile(dir.File("JWC_TEMP.TXT")));
+    EXPECT_EQ(jg.EntCircN, 7000);
+    EXPECT_EQ(jg.EntCirc.size(), 7000u);
+    EXPECT_EQ(jg.EntLineN, 2334);
+    EXPECT_EQ(jg.EntLine.size(), 3000u);
+    EXPECT_EQ(jg.EntN, 9334);
+    EXPECT_EQ(jg.EntNo.size(), 10000u);
+    ASSERT_TRUE(jg.OpenTempFile(dir.File("JWC_TEMP.TXT")));
+    EXPECT_EQ(jg.EntCircN, 14000);
+    EXPECT_EQ(jg.EntCirc.size(), 14000u);
+    EXPECT_EQ(jg.EntNo.size(), 19000u);
+    for (std::int32_t i = 0; i < jg.EntCircN; ++i) ASSERT_EQ(jg.EntCirc[static_cast<std::size_t>(i)].cx, i % 7000);
+    EXPECT_EQ(jg.EntNo[18666].yn, kEntCircle);
+    EXPECT_EQ(jg.EntNo[18666].no, 13999);
+    EXPECT_EQ(jg.EntNo[18667].yn, kEntLine);
+    EXPECT_EQ(jg.EntNo[18667].no, 4667);
 }
 
 }  // namespace

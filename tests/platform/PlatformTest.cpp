@@ -130,6 +130,24 @@ TEST(AnsiCodePage, CharacterOutsideTheCodePageBecomesQuestionMark) {
     EXPECT_EQ(platform::EncodeAnsi(U16("a\xE5\x90\x8D" "b")), "a?b");  // a名b
 }
 
+// The compact form of lines held in memory: UTF-8, save that a lone
+// surrogate keeps its value, so that every UTF-16 text comes back unchanged.
+TEST(Conversions, Wtf8KeepsEveryUtf16Text) {
+    const std::u16string texts[] = {
+        u"",        u"ci 10 20 5", u"\u58C1 \uFF71 \u00E9", u"\U0001F600", u"\xD800", u"a\xDC00b",
+        u"\xDBFF\xD800\xDFFF", u"\xDC00\xD800",  std::u16string(1, u'\0') + u"\xFFFF",
+    };
+    for (const std::u16string& text : texts) {
+        std::string bytes = "kept";  // both append
+        platform::Utf16ToWtf8(text, bytes);
+        std::u16string back = u"kept";
+        platform::Wtf8ToUtf16(std::string_view(bytes).substr(4), back);
+        EXPECT_EQ(back, u"kept" + text) << testing_support::U8(text);
+        const bool lone = platform::Utf8ToUtf16(platform::Utf16ToUtf8(text)) != text;
+        EXPECT_EQ(bytes.substr(4) == platform::Utf16ToUtf8(text), !lone) << testing_support::U8(text);
+    }
+}
+
 TEST(TextFile, JapaneseRoundTripThroughShiftJis) {
     const CodePageScope scope(932);
     TempDir dir;

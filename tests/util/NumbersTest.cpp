@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/common/TestSupport.h"
 #include "util/DecimalDigits.h"
@@ -400,6 +401,46 @@ TEST(FloatStr, MatchesAnExactExpansionForRandomDoubles) {
         ++checked;
     }
     EXPECT_GT(checked, 290000);
+}
+
+// The digits of most values are worked out in 128-bit integers; values that
+// sit where that path guesses its decimal exponent, rounds a tie, carries or
+// hands over to the general path, each with its next neighbours.
+TEST(FloatStr, MatchesAnExactExpansionAtTheBordersOfItsIntegerDigits) {
+    std::vector<double> seeds = {
+        // hand-over to the general path below 1e-5 and from 1e18 on
+        1e-5, 1e-6, 1.5e-5, 9.99999999999999e-6, 1e18, 9.99999999999999e17, 2e18,
+        // binary exponents at and around 2^52, where the fraction ends
+        0x1p52, 0x1p53, 0x1p59, 0x1p-17, 0x1p-16,
+        // ties at the 18th digit, odd and even: m / 2^k with 19 digits
+        9007199254740991.0 / 16, 9007199254740989.0 / 16, 1.000003814697265625, 0.0000152587890625,
+        // 15-digit rounding that carries into a new leading digit
+        9.999999999999995, 9.9999999999999995, 99999.99999999995, 0.000999999999999999, 999999999999999.5,
+        0.09999999999999999, 999999999999999.9,
+        // drawing values
+        1234.5678, -380.3640495, 14346.9234169, 0.5, 2.5, 12600, 455, 910.0000000001,
+        // the general path: tiny, huge, subnormal
+        1e-300, 1e300, std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::denorm_min(), 3e-310,
+    };
+    for (int k = -6; k <= 19; ++k) seeds.push_back(std::pow(10.0, k));
+    int checked = 0;
+    for (const double seed : seeds) {
+        double below = seed, above = seed;
+        for (int step = 0; step < 3; ++step) {
+            for (const double x : {below, above, -below, -above}) {
+                ASSERT_EQ(U8(FloatStr(x)), ReferenceFloatStr(x, '.')) << "bits " << std::bit_cast<std::uint64_t>(x);
+                char text[kFloatChars];
+                const std::size_t length = FloatChars(x, text);
+                ASSERT_EQ(std::string(text, length), ReferenceFloatStr(x, '.'));
+                ++checked;
+            }
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, std::numeric_limits<double>::infinity());
+        }
+    }
+    EXPECT_EQ(U8(FloatStr(-0.0)), "0");
+    EXPECT_GT(checked, 500);
 }
 
 TEST(ToFloat, RoundTripsShortestTextsAndReadsWithinOneUlp) {

@@ -1,0 +1,95 @@
+// What each system's implementation (platform/win32, platform/posix) gives the
+// code shared by both: files opened for reading, decoding in the ANSI code
+// page in pieces, the real Escape key. Private to the platform layer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Platform.h"
+
+namespace platform {
+
+// A file opened for reading while other programs may not write it (the
+// Windows share mode; POSIX has none to deny).
+class ReadingFile {
+public:
+    // Opens the file; when that fails nothing is open and `why` says whether
+    // the file is missing (nothing there, a folder, on POSIX anything but a
+    // regular file) and why. A file too large for the system's conversions
+    // (Windows: 2 GB) cannot be opened either.
+    ReadingFile(const std::u16string& path, ReadFailure& why);
+    ~ReadingFile();
+    ReadingFile(const ReadingFile&) = delete;
+    ReadingFile& operator=(const ReadingFile&) = delete;
+
+    bool IsOpen() const { return open_; }
+    // The file's size when it was opened.
+    std::uint64_t Size() const { return size_; }
+    // The next bytes, at most `capacity`, into `buffer`; `got` is 0 at the
+    // end. False on a read error, with `why` filled in.
+    bool Read(char* buffer, std::size_t capacity, std::size_t& got, ReadFailure& why);
+
+private:
+    bool open_ = false;
+    std::uintptr_t handle_ = 0;  // the system's handle: a file descriptor or a HANDLE
+    std::uint64_t size_ = 0;
+};
+
+// Decodes text in the ANSI code page in force when it was made, in pieces
+// that each end at a character boundary. The system's conversion state is
+// made once for all pieces.
+class AnsiDecoder {
+public:
+    AnsiDecoder();
+    ~AnsiDecoder();
+    AnsiDecoder(const AnsiDecoder&) = delete;
+    AnsiDecoder& operator=(const AnsiDecoder&) = delete;
+
+    // Writes the text of `bytes` to out, which holds bytes.size() + 1 units
+    // (no byte gives more than one); returns how many units it wrote, or
+    // nothing when the system cannot convert (the code page is not there).
+    std::optional<std::size_t> Decode(std::string_view bytes, char16_t* out);
+
+private:
+    struct Session;  // per system
+    std::unique_ptr<Session> session_;
+};
+
+// Makes a file's bytes piece by piece: each call appends the next piece to
+// `piece`, which it finds empty; an empty piece ends the file. False when
+// the bytes cannot be made (a text the code page cannot convert).
+using PieceSource = std::function<bool(std::string& piece)>;
+
+// A source of the one piece `bytes`, which it takes.
+inline PieceSource OnePiece(std::string& bytes) {
+    return [&bytes](std::string& piece) {
+        piece.swap(bytes);
+        bytes.clear();
+        return true;
+    };
+}
+
+// Writes a whole file by the rules of WriteTextLines (a new file beside the
+// target, flushed to the disk, that replaces it once complete; in place
+// where no new file may be created; a read-only target kept), its bytes
+// taken from `next` as they are made, so that they are never held whole.
+bool WriteFileBytes(const std::u16string& path, const PieceSource& next);
+
+// The code-page-free decoders (Common.cpp), writing to out, which holds a
+// unit per byte; both return how many units they wrote. UTF-8: a malformed
+// or cut sequence becomes U+FFFD, and so does a surrogate's three-byte
+// form unless `surrogates` (the form of Utf16ToWtf8). UTF-16: an odd last
+// byte is dropped.
+std::size_t DecodeUtf8(std::string_view bytes, char16_t* out, bool surrogates = false);
+std::size_t DecodeUtf16(std::string_view bytes, bool bigEndian, char16_t* out);
+
+// The Escape key as the system reports it.
+bool EscapeKeyDownFromSystem();
+
+}  // namespace platform
