@@ -1195,6 +1195,42 @@ def run_case(name, session, exe, work):
         app.stop()
 
 
+# What Wine prints when it could not start a program at all (a race in the
+# server or the display under load), not anything the program did.
+WINE_START_FAILURES = ("failed to map the shared user data", "no driver could be loaded")
+
+
+def wine_failed_to_start(work, since):
+    """Whether a log written during this case shows that Wine itself failed
+    to start a program."""
+    for log in work.rglob("*.log"):
+        try:
+            if log.stat().st_mtime < since:
+                continue
+            text = log.read_bytes().decode("utf-8", "replace")
+        except OSError:
+            continue
+        if any(marker in text for marker in WINE_START_FAILURES):
+            return True
+    return False
+
+
+def run_case_once_more_if_wine_failed(name, session, exe, work):
+    """Runs a case; when it fails because Wine could not start a program, runs
+    it once more in a folder of its own with a fresh Wine server."""
+    since = time.time() - 1
+    try:
+        run_case(name, session, exe, work)
+    except (Failure, subprocess.TimeoutExpired, OSError) as error:
+        if not wine_failed_to_start(work, since):
+            raise
+        print(f"[  RETRY   ] {name}: Wine could not start a program ({error})", flush=True)
+        session.stop_wine()
+        again = work / (name + ".again")
+        again.mkdir()
+        run_case(name, session, exe, again)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--exe", required=True, type=Path)
@@ -1225,7 +1261,7 @@ def main():
         for name in names:
             started = time.monotonic()
             try:
-                run_case(name, session, args.exe.resolve(), work)
+                run_case_once_more_if_wine_failed(name, session, args.exe.resolve(), work)
                 passed += 1
                 print(f"[  PASSED  ] {name} ({time.monotonic() - started:.1f} s)", flush=True)
             except Skipped as reason:
