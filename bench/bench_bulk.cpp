@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "bench/ExchangeGenerator.h"
 #include "exchange/RazOdira.h"
@@ -43,6 +44,14 @@ fs::path MakeFile(const fs::path& dir, std::int32_t elements) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        const bool help = std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h";
+        std::fprintf(help ? stdout : stderr,
+                     "usage: bench_bulk [WORK_DIR]\n"
+                     "  S_EntAllp and S_EntAll at 10 000, 100 000 and 1 000 000 elements;\n"
+                     "  WORK_DIR keeps the generated drawings (default: the temporary folder)\n");
+        return help ? 0 : 2;
+    }
     const fs::path dir = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "t506-bench";
     fs::create_directories(dir);
 

@@ -343,8 +343,17 @@ int main(int argc, char** argv) {
     fs::path dir = fs::temp_directory_path() / "t506-bench-exchange";
     for (int k = 1; k < argc; ++k) {
         const std::string_view arg = argv[k];
-        if (arg == "--runs" && k + 1 < argc) runs = std::max(1, std::atoi(argv[++k]));
-        else dir = arg;
+        if (arg == "--runs" && k + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++k]));
+        } else if (!arg.empty() && arg[0] != '-') {
+            dir = arg;
+        } else {
+            const bool help = arg == "--help" || arg == "-h";
+            (help ? std::cout : std::cerr) << "usage: bench_exchange [--runs N] [WORK_DIR]\n"
+                         "  the library against minimal programs at 100 000 and 1 000 000 elements;\n"
+                         "  WORK_DIR keeps the generated drawings (default: the temporary folder)\n";
+            return help ? 0 : 2;
+        }
     }
     fs::create_directories(dir);
     const fs::path self = fs::read_symlink("/proc/self/exe");
