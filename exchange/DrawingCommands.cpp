@@ -5,26 +5,18 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "exchange/CommandLine.h"
+#include "exchange/ElementRules.h"
 #include "exchange/RazOdira.h"
 #include "util/MyFunc.h"
 
 namespace {
 
-constexpr double kTol = 1e-10;  // drawing units
-
-bool Coincide(double x1, double y1, double x2, double y2) {
-    return std::fabs(x1 - x2) < kTol && std::fabs(y1 - y2) < kTol;
-}
-bool IsZero(double v) { return std::fabs(v) <= kTol; }
-// Signed: a negative radius is as missing as a zero one.
-bool NoRadius(double r) { return r <= kTol; }
 bool NoText(const std::u16string& m) { return StripBlanks(m).empty(); }
 
 // Text command keys by text kind; every other kind is written as "ch".
@@ -57,7 +49,7 @@ void CircularSolid(TJGdata& jg, const CircularSolidKind& kind, double x, double 
 // "so x y r h ka sa da ri": the inner radius lies strictly inside the outer.
 void RingSolid(TJGdata& jg, std::string_view key, double x, double y, double r, double h, double ka, double sa,
                double da, double ri) {
-    if (NoRadius(r) || NoRadius(ri) || ri >= r - kTol || IsZero(h)) return;
+    if (NoRadius(r) || NoRadius(ri) || ri >= r - kGeometryTolerance || IsZero(h)) return;
     CommandLine(jg, key).Real(x).Real(y).Real(r).Real(h).Real(ka).Real(sa).Real(da).Real(ri).Send();
 }
 
@@ -160,16 +152,14 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
     CommandLine(*this, "sl").Real(x1).Real(y1).Real(x2).Real(y2).Real(x3).Real(y3).Send();
 }
 
-// "sl x1 y1 x2 y2 x3 y3 x4 y4"; two coinciding neighbours leave a triangle,
-// coinciding opposite corners leave nothing. The first test that holds decides.
+// "sl x1 y1 x2 y2 x3 y3 x4 y4"; coinciding corners leave a triangle or
+// nothing (ReduceSolid4).
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) {
-    if (Coincide(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
-    if (Coincide(x3, y3, x1, y1)) return;
-    if (Coincide(x4, y4, x1, y1)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-    if (Coincide(x3, y3, x2, y2)) return S_Solid3(x1, y1, x2, y2, x4, y4);
-    if (Coincide(x4, y4, x2, y2)) return;
-    if (Coincide(x4, y4, x3, y3)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-    CommandLine(*this, "sl").Real(x1).Real(y1).Real(x2).Real(y2).Real(x3).Real(y3).Real(x4).Real(y4).Send();
+    ReduceSolid4(
+        x1, y1, x2, y2, x3, y3, x4, y4, [this](auto... corners) { S_Solid3(corners...); },
+        [&] {
+            CommandLine(*this, "sl").Real(x1).Real(y1).Real(x2).Real(y2).Real(x3).Real(y3).Real(x4).Real(y4).Send();
+        });
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, std::int32_t cod) {

@@ -2,20 +2,11 @@
 // without writing a command, and adders that append one element to its
 // typed table and to the element order table. Degenerate geometry is
 // refused silently.
-#include <cmath>
-
+#include "exchange/ElementRules.h"
 #include "exchange/RazOdira.h"
 #include "util/MyFunc.h"
 
 namespace {
-
-constexpr double kEps = 1e-10;
-
-bool Coincide(double x1, double y1, double x2, double y2) {
-    return std::fabs(x1 - x2) < kEps && std::fabs(y1 - y2) < kEps;
-}
-
-bool IsZero(double v) { return std::fabs(v) <= kEps; }
 
 std::int32_t ClampOrZero(std::int32_t v, std::int32_t low, std::int32_t high) { return v < low || v > high ? 0 : v; }
 
@@ -111,7 +102,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, std::int32_
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-    if (ar <= kEps) return;
+    if (NoRadius(ar)) return;
     TJwwEntCircle& e = AddEntity(kEntCircle, EntCirc, EntCircN);
     e.cx = ax;
     e.cy = ay;
@@ -119,7 +110,7 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 }
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka) {
-    if (ar <= kEps) return;
+    if (NoRadius(ar)) return;
     TJwwEntArc& e = AddEntity(kEntArc, EntArc, EntArcN);
     e.cx = ax;
     e.cy = ay;
@@ -209,31 +200,27 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
                        double ay4) {
-    // Coinciding corners reduce the solid to a triangle, tested in this order.
-    if (Coincide(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-    if (Coincide(ax3, ay3, ax1, ay1)) return;
-    if (Coincide(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    if (Coincide(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-    if (Coincide(ax4, ay4, ax2, ay2)) return;
-    if (Coincide(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    TJwwEntSld4& e = AddEntity(kEntSolid4, EntSld4, EntSld4N);
-    e.Color = w_SlCol;
-    e.x1 = ax1;
-    e.y1 = ay1;
-    e.x2 = ax2;
-    e.y2 = ay2;
-    e.x3 = ax3;
-    e.y3 = ay3;
-    e.x4 = ax4;
-    e.y4 = ay4;
+    // Coinciding corners leave a triangle or nothing, as the command writer has it.
+    ReduceSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4, [this](auto... corners) { A_Solid3(corners...); }, [&] {
+        TJwwEntSld4& e = AddEntity(kEntSolid4, EntSld4, EntSld4N);
+        e.Color = w_SlCol;
+        e.x1 = ax1;
+        e.y1 = ay1;
+        e.x2 = ax2;
+        e.y2 = ay2;
+        e.x3 = ax3;
+        e.y3 = ay3;
+        e.x4 = ax4;
+        e.y4 = ay4;
+    });
 }
 
 namespace {
 
-bool RoundSolidRefused(double ar, double ah) { return ar <= kEps || IsZero(ah); }
+bool RoundSolidRefused(double ar, double ah) { return NoRadius(ar) || IsZero(ah); }
 
 bool RingSolidRefused(double ar, double ah, double ari) {
-    return RoundSolidRefused(ar, ah) || ari <= kEps || !(ari < ar - kEps);
+    return RoundSolidRefused(ar, ah) || NoRadius(ari) || !(ari < ar - kGeometryTolerance);
 }
 
 }  // namespace
