@@ -121,12 +121,14 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
     e.ka = aka;
 }
 
-// The text kind rule: kinds 1 to 10 take sizes and colour from the drawing's
-// table of text kinds, kind 0 (or any other) from the working values.
+// The text kind in force and what it gives a text by the text-kind rule
+// (TakesKindTable): sizes and colour from the drawing's table of text kinds
+// or from the working values; the "cc" setting and the font. The reader and
+// the builders alike.
 void TJGdata::ApplyTextKind(TJwwEntText& t) const {
     t.cn = w_Mjs;
     t.cc = w_Mbs;
-    if (w_Mjs >= 1 && w_Mjs <= 10) {
+    if (TakesKindTable(w_Mjs)) {
         const TJwwMojisyu& kind = Mojisyu[w_Mjs];
         t.mw = kind.mw;
         t.mh = kind.mh;
@@ -227,7 +229,7 @@ bool RingSolidRefused(double ar, double ah, double ari) {
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                        std::int32_t acod) {
-    if (RoundSolidRefused(ar, ah) || !(acod == 0 || acod == 5 || acod == 100 || acod == -1)) return;
+    if (RoundSolidRefused(ar, ah) || !AcceptsCode(kSolidCCodes, acod)) return;
     TJwwEntSldC& e = AddEntity(kEntSolidC, EntSldC, EntSldCN);
     SetRoundSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     e.fl = acod;
@@ -235,7 +237,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                        std::int32_t acod) {
-    if (RoundSolidRefused(ar, ah) || !(acod == 0 || acod == 100)) return;
+    if (RoundSolidRefused(ar, ah) || !AcceptsCode(kSolidECodes, acod)) return;
     TJwwEntSldC& e = AddEntity(kEntSolidE, EntSldE, EntSldEN);
     SetRoundSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     e.fl = acod;
@@ -324,8 +326,8 @@ void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, d
     TJwwEntDim& e = EntDim[static_cast<std::size_t>(EntDimN - 1)];
     e.lin.att = at;
     e.txt.att = at;
-    // A text of kinds 1 to 10 keeps its kind's colour.
-    if (e.txt.cn >= 1 && e.txt.cn <= 10) e.txt.att.Col = Mojisyu[e.txt.cn].col;
+    // A text of a kind from the table keeps its kind's colour.
+    if (TakesKindTable(e.txt.cn)) e.txt.att.Col = Mojisyu[e.txt.cn].col;
 }
 
 void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {

@@ -321,7 +321,8 @@ private:
     std::size_t LoadingRoom(const void* table, std::size_t capacity, std::int32_t count) const;
     template <typename T>
     void MakeRoom(std::vector<T>& table, std::int32_t count);
-    // Writer helpers (CommandBuffer.cpp ... ElementBuilders.cpp).
+    // Writer helpers (CommandBuffer.cpp ... ElementBuilders.cpp); the reader
+    // gives its texts their kind by ApplyTextKind too.
     void ApplyTextKind(TJwwEntText& t) const;
     void NormaliseMjs(std::int32_t& mjs, double& mw, double& mh, double& md, std::int32_t& col,
                       std::int32_t mode) const;
