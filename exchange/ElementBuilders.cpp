@@ -8,8 +8,6 @@
 
 namespace {
 
-std::int32_t ClampOrZero(std::int32_t v, std::int32_t low, std::int32_t high) { return v < low || v > high ? 0 : v; }
-
 // The attribute bits that the host takes: 1, 2, 4, 16, and 8 unless 16 is set.
 std::int32_t HostAttrBits(std::int32_t att) {
     std::int32_t bits = att & (1 | 2 | 4 | 16);
@@ -38,7 +36,7 @@ void TJGdata::A_Ltp(std::int32_t ltp, std::int32_t mode) {
 
 void TJGdata::A_Wid(std::int32_t wid) {
     if (wid == -1) wid = CurWid;
-    w_Wid = ClampOrZero(wid, 0, 30000);
+    w_Wid = ZeroIfOutside(wid, 0, kMaxWid);
 }
 
 void TJGdata::A_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col, std::int32_t mode) {
@@ -51,7 +49,7 @@ void TJGdata::A_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int3
     aCol = GetColorDisp(col);
 }
 
-void TJGdata::A_Mbs(std::int32_t mbs) { w_Mbs = ClampOrZero(mbs, 0, 8); }
+void TJGdata::A_Mbs(std::int32_t mbs) { w_Mbs = ZeroIfOutside(mbs, 0, kMaxMbs); }
 
 void TJGdata::A_Font(const std::u16string& fnt) { w_Font = (fnt.empty() || fnt == u"<>") ? CurFont : fnt; }
 
@@ -62,12 +60,12 @@ void TJGdata::A_PCol(std::int32_t col, std::int32_t mode) {
 }
 
 void TJGdata::A_SCol(std::int32_t col) {
-    w_SlCol = ClampOrZero(col, 0, 0xFFFFFF);
+    w_SlCol = ZeroIfOutside(col, 0, kMaxRGB);
     aSCol = w_SlCol;
 }
 
 void TJGdata::A_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b) {
-    w_SlCol = MakeRGB(ClampOrZero(r, 0, 255), ClampOrZero(g, 0, 255), ClampOrZero(b, 0, 255));
+    w_SlCol = RgbOrZeros(r, g, b);
     aSCol = w_SlCol;
 }
 

@@ -11,6 +11,8 @@
 #include <span>
 #include <string_view>
 
+#include "util/MyFunc.h"
+
 // --- Degenerate geometry ---------------------------------------------------------------
 
 // Points, lengths and sizes closer than this (drawing units) are the same.
@@ -71,4 +73,10 @@ inline constexpr std::int32_t kMaxComponent = 255; // one component of an RGB va
 // v where it lies in low to high, else 0 (not the nearer bound).
 inline std::int32_t ZeroIfOutside(std::int32_t v, std::int32_t low, std::int32_t high) {
     return v < low || v > high ? 0 : v;
+}
+
+// An RGB value from its components, each outside 0 to 255 taken as 0.
+inline std::int32_t RgbOrZeros(std::int32_t r, std::int32_t g, std::int32_t b) {
+    return MakeRGB(ZeroIfOutside(r, 0, kMaxComponent), ZeroIfOutside(g, 0, kMaxComponent),
+                   ZeroIfOutside(b, 0, kMaxComponent));
 }
