@@ -274,16 +274,19 @@ private:
     using TLineSource = std::function<std::optional<platform::TextEncoding>(platform::LineReceiver&)>;
     std::optional<platform::TextEncoding> LoadLines(const TLineSource& read);
 
-    // Per-kind output of stored elements (BulkOutput.cpp).
+    // Output of stored elements (BulkOutput.cpp): whether an entry of the
+    // element order table names a record, the entry written by its kind's
+    // operation, the steps those operations share, then the per-kind
+    // operations E_Line ... E_SolidG.
     struct TOverrides {
         std::int32_t lgrp, lay, col, ltp, wid, mcol, mbs, scol;  // a1 ... a8
     };
-    bool E_Valid(const TJwwEntNo& entry) const;
-    void E_Entry(const TJwwEntNo& entry, const TOverrides& o);
-    void E_Layer(const TJwwEntAttr& att, std::int32_t lgrp, std::int32_t lay);
-    void E_LineAttrs(const TJwwEntAttr& att, std::int32_t col, std::int32_t ltp, std::int32_t wid);
-    void E_SolidColour(const TJwwEntAttr& att, std::int32_t color, std::int32_t col, std::int32_t scol);
-    void E_TextKind(const TJwwEntText& t, std::int32_t mcol, std::int32_t mbs);
+    bool EntryHoldsRecord(const TJwwEntNo& entry) const;
+    void WriteEntry(const TJwwEntNo& entry, const TOverrides& o);
+    void WriteLayerOf(const TJwwEntAttr& att, std::int32_t lgrp, std::int32_t lay);
+    void WriteLineAttrs(const TJwwEntAttr& att, std::int32_t col, std::int32_t ltp, std::int32_t wid);
+    void WriteSolidColour(const TJwwEntAttr& att, std::int32_t color, std::int32_t col, std::int32_t scol);
+    void WriteTextKind(const TJwwEntText& t, std::int32_t mcol, std::int32_t mbs);
     void E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                 std::int32_t wid);
     void E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp, std::int32_t lay,
