@@ -25,8 +25,8 @@
 
 class TJGdata {
 public:
-    // The host's default font, as its text commands name it: "<ＭＳ ゴシック>".
-    static constexpr const char16_t* kDefaultFont = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";
+    // The host's default font, as its text commands name it (full-width ＭＳ, an ASCII blank).
+    static constexpr const char16_t* kDefaultFont = u"<ＭＳ ゴシック>";
 
     TJGdata();                    // Create: constructs and runs DataInit
     virtual ~TJGdata();           // Destroy: runs DataFree
