@@ -100,6 +100,15 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
     return out;
 }
 
+// The backend's decoder of the ANSI code page, on the whole bytes at once.
+std::optional<std::u16string> DecodeAnsi(std::string_view bytes) {
+    std::u16string out(bytes.size() + 1, u'\0');
+    const std::optional<std::size_t> units = AnsiDecoder().Decode(bytes, out.data());
+    if (!units) return std::nullopt;
+    out.resize(*units);
+    return out;
+}
+
 std::optional<DecodedText> DecodeTextBytes(std::string_view bytes) {
     DecodedText result;
     const auto utf16 = [&](std::string_view units, bool bigEndian) {
