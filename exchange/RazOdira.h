@@ -25,8 +25,11 @@
 
 class TJGdata {
 public:
-    // The host's default font, as its text commands name it (full-width ＭＳ, an ASCII blank).
-    static constexpr const char16_t* kDefaultFont = u"<ＭＳ ゴシック>";
+    // The host's default font, as its text commands name it: full-width M and
+    // S, an ASCII blank, the katakana of "Gothic", in angle brackets. Its text
+    // lives in Model.cpp, so that this header, which programs built on the
+    // library compile in their own source code page, stays ASCII.
+    static const char16_t* const kDefaultFont;
 
     TJGdata();                    // Create: constructs and runs DataInit
     virtual ~TJGdata();           // Destroy: runs DataFree
