@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
 
 const char16_t* const kExchangeFileName = u"JWC_TEMP.TXT";
 
@@ -108,9 +107,9 @@ void TForm1::FormShow() {
 
     // The row headers and the page: the grids are redrawn once, at the end.
     const controls::TUpdateBatch batch{&StringGrid1, &StringGrid2};
-    for (std::int32_t r = 0; r < 16; ++r) StringGrid1.SetCell(0, r, std::u16string(1, kHexDigits[r]));
+    for (std::int32_t r = 0; r < 16; ++r) StringGrid1.SetCell(0, r, std::u16string(1, HexDigit(r)));
     for (std::int32_t r = 0; r < 256; ++r) {
-        StringGrid2.SetCell(0, r, std::u16string{kHexDigits[r / 16], u'-', kHexDigits[r % 16]});
+        StringGrid2.SetCell(0, r, std::u16string{HexDigit(r / 16), u'-', HexDigit(r)});
     }
     TabControl1.SetTabIndex(LayN - 1);
     ShowPage(LayN);

@@ -21,14 +21,6 @@ std::u16string_view FirstUnits(std::u16string_view line) {
     return line.substr(0, n);
 }
 
-int HexDigitValue(const std::u16string& d) {
-    if (d.size() != 1) return -1;
-    const char16_t c = d[0];
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 void TForm1::Button4Click() {
@@ -68,7 +60,7 @@ void TForm1::LoadJwfNames() {
         const std::u16string t = CopyFrom(s, 8);
         const std::int32_t q = PosIn(u"=", t);
         if (q < 0) continue;
-        const int g = HexDigitValue(d);
+        const int g = d.size() == 1 ? HexDigitValue(d[0]) : -1;
         if (g < 0) continue;
         const std::u16string v = CopyFrom(t, q + 1);
         for (auto& slot : slots) slot.clear();

@@ -225,7 +225,7 @@ private:
     TStyle style_{};
 };
 
-std::u16string Hex(std::int32_t n) { return std::u16string(1, u"0123456789ABCDEF"[n & 15]); }
+std::u16string Hex(std::int32_t n) { return std::u16string(1, HexDigit(n)); }
 
 void TWriter::Header() {
     Emit(std::u16string(u"file=") + std::u16string(kDrawingFile));

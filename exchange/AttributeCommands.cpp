@@ -5,15 +5,13 @@
 #include <cstdint>
 
 #include "exchange/CommandLine.h"
+#include "exchange/ElementRules.h"
 #include "exchange/RazOdira.h"
 #include "util/MyFunc.h"
 
 namespace {
 
-constexpr std::int32_t kMaxWid = 30000;
-constexpr std::int32_t kMaxMbs = 8;
 constexpr std::int32_t kMaxMjs = 10;
-constexpr std::int32_t kMaxRGB = 0xFFFFFF;
 constexpr std::int32_t kSolidCol = 10;  // the colour that goes with a free RGB value
 
 // a + b with 32-bit wrap-around: the mappings put no upper bound on their
@@ -21,8 +19,6 @@ constexpr std::int32_t kSolidCol = 10;  // the colour that goes with a free RGB 
 std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
-
-std::int32_t ComponentOrZero(std::int32_t c) { return c < 0 || c > 255 ? 0 : c; }
 
 }  // namespace
 
@@ -68,7 +64,7 @@ void TJGdata::S_Ltp(std::int32_t ltp, std::int32_t mode) {
 void TJGdata::S_Wid(std::int32_t wid) {
     if (!WidF) return;
     if (wid == -1) wid = CurWid;
-    if (wid < 0 || wid > kMaxWid) wid = 0;
+    wid = ZeroIfOutside(wid, 0, kMaxWid);
     if (!w_FlgWid && wid == w_Wid) return;
     CommandLine(*this, "lw").Glued(wid).Send();
     w_Wid = wid;
@@ -113,7 +109,7 @@ void TJGdata::S_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int3
 
 // "cc2"
 void TJGdata::S_Mbs(std::int32_t mbs) {
-    if (mbs < 0 || mbs > kMaxMbs) mbs = 0;
+    mbs = ZeroIfOutside(mbs, 0, kMaxMbs);
     if (!w_FlgMbs && mbs == w_Mbs) return;
     CommandLine(*this, "cc").Glued(mbs).Send();
     w_Mbs = mbs;
@@ -140,7 +136,7 @@ void TJGdata::S_PCol(std::int32_t col, std::int32_t mode) {
 
 // "lc10 255": colour 10 and its RGB value in one line, so both are recorded.
 void TJGdata::S_SCol(std::int32_t col) {
-    if (col < 0 || col > kMaxRGB) col = 0;
+    col = ZeroIfOutside(col, 0, kMaxRGB);
     if (!w_FlgCol && w_Col == kSolidCol && !w_FlgSCol && col == w_SlCol) return;
     CommandLine(*this, "lc10").Int(col).Send();
     w_SlCol = col;
@@ -152,7 +148,7 @@ void TJGdata::S_SCol(std::int32_t col) {
 // "lc10 255" from components: judged and recorded by the solid colour alone;
 // the colour number last written is neither tested nor changed.
 void TJGdata::S_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b) {
-    const std::int32_t col = ComponentOrZero(r) + 256 * ComponentOrZero(g) + 65536 * ComponentOrZero(b);
+    const std::int32_t col = RgbOrZeros(r, g, b);
     if (!w_FlgSCol && col == w_SlCol) return;
     CommandLine(*this, "lc10").Int(col).Send();
     w_SlCol = col;

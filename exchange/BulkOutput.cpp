@@ -26,12 +26,12 @@ std::int32_t ValueOr(std::int32_t override, std::int32_t own) { return override 
 
 // --- Shared steps of the per-kind operations ---------------------------------------------
 
-void TJGdata::E_Layer(const TJwwEntAttr& att, std::int32_t lgrp, std::int32_t lay) {
+void TJGdata::WriteLayerOf(const TJwwEntAttr& att, std::int32_t lgrp, std::int32_t lay) {
     S_LGrp(LayerOr(lgrp, att.LGrp));
     S_Lay(LayerOr(lay, att.Lay));
 }
 
-void TJGdata::E_LineAttrs(const TJwwEntAttr& att, std::int32_t col, std::int32_t ltp, std::int32_t wid) {
+void TJGdata::WriteLineAttrs(const TJwwEntAttr& att, std::int32_t col, std::int32_t ltp, std::int32_t wid) {
     S_Col(ValueOr(col, att.Col), 0);
     S_Ltp(ValueOr(ltp, att.Ltp), 0);
     S_Wid(ValueOr(wid, att.Wid));
@@ -39,7 +39,7 @@ void TJGdata::E_LineAttrs(const TJwwEntAttr& att, std::int32_t col, std::int32_t
 
 // A solid's colour: its own RGB value when its colour number is 10 and no
 // colour is forced; the forced RGB value with a forced colour 10.
-void TJGdata::E_SolidColour(const TJwwEntAttr& att, std::int32_t color, std::int32_t col, std::int32_t scol) {
+void TJGdata::WriteSolidColour(const TJwwEntAttr& att, std::int32_t color, std::int32_t col, std::int32_t scol) {
     if (col == kKeep) {
         if (att.Col == kRgbColour) S_SCol(color);
         else S_Col(att.Col, 0);
@@ -52,7 +52,7 @@ void TJGdata::E_SolidColour(const TJwwEntAttr& att, std::int32_t color, std::int
 
 // A text's kind, colour, "cc" setting and font; a forced text colour makes it
 // text kind 0 with the text's own sizes.
-void TJGdata::E_TextKind(const TJwwEntText& t, std::int32_t mcol, std::int32_t mbs) {
+void TJGdata::WriteTextKind(const TJwwEntText& t, std::int32_t mcol, std::int32_t mbs) {
     if (mcol == kKeep) S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
     else S_Mjs(0, t.mw, t.mh, t.md, mcol, 0);
     S_Mbs(ValueOr(mbs, t.cc));
@@ -64,8 +64,8 @@ void TJGdata::E_TextKind(const TJwwEntText& t, std::int32_t mcol, std::int32_t m
 void TJGdata::E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                      std::int32_t wid) {
     const TJwwEntLine& e = EntLine[static_cast<std::size_t>(index)];
-    E_Layer(e.att, lgrp, lay);
-    E_LineAttrs(e.att, col, ltp, wid);
+    WriteLayerOf(e.att, lgrp, lay);
+    WriteLineAttrs(e.att, col, ltp, wid);
     S_Attr(e.att.Attr);
     S_Line(e.x1, e.y1, e.x2, e.y2);
 }
@@ -73,8 +73,8 @@ void TJGdata::E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, st
 void TJGdata::E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp,
                       std::int32_t lay, std::int32_t col, std::int32_t ltp, std::int32_t wid) {
     const TJwwEntLine& e = EntLine[static_cast<std::size_t>(index)];
-    E_Layer(e.att, lgrp, lay);
-    E_LineAttrs(e.att, col, ltp, wid);
+    WriteLayerOf(e.att, lgrp, lay);
+    WriteLineAttrs(e.att, col, ltp, wid);
     if (e.CrvNo > 0 && e.CrvNo != crv) {
         S_PLineStart();
         crv = e.CrvNo;
@@ -84,7 +84,7 @@ void TJGdata::E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& cr
     bool continues = false;
     if (nextPos >= 0 && static_cast<std::size_t>(nextPos) < ValidCount(EntNo, EntN) && crv > 0) {
         const TJwwEntNo& next = EntNo[static_cast<std::size_t>(nextPos)];
-        continues = next.yn == kEntLine && E_Valid(next) && EntLine[static_cast<std::size_t>(next.no)].CrvNo == crv;
+        continues = next.yn == kEntLine && EntryHoldsRecord(next) && EntLine[static_cast<std::size_t>(next.no)].CrvNo == crv;
     }
     if (!continues) {
         if (crv > 0) S_PLineEnd();
@@ -95,8 +95,8 @@ void TJGdata::E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& cr
 void TJGdata::E_Circle(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                        std::int32_t wid) {
     const TJwwEntCircle& e = EntCirc[static_cast<std::size_t>(index)];
-    E_Layer(e.att, lgrp, lay);
-    E_LineAttrs(e.att, col, ltp, wid);
+    WriteLayerOf(e.att, lgrp, lay);
+    WriteLineAttrs(e.att, col, ltp, wid);
     S_Attr(e.att.Attr);
     S_Circle(e.cx, e.cy, e.cr);
 }
@@ -104,23 +104,23 @@ void TJGdata::E_Circle(std::int32_t index, std::int32_t lgrp, std::int32_t lay, 
 void TJGdata::E_Arc(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                     std::int32_t wid) {
     const TJwwEntArc& e = EntArc[static_cast<std::size_t>(index)];
-    E_Layer(e.att, lgrp, lay);
-    E_LineAttrs(e.att, col, ltp, wid);
+    WriteLayerOf(e.att, lgrp, lay);
+    WriteLineAttrs(e.att, col, ltp, wid);
     S_Attr(e.att.Attr);
     S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
 }
 
 void TJGdata::E_Text(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t mcol, std::int32_t mbs) {
     const TJwwEntText& e = EntText[static_cast<std::size_t>(index)];
-    E_Layer(e.att, lgrp, lay);
-    E_TextKind(e, mcol, mbs);
+    WriteLayerOf(e.att, lgrp, lay);
+    WriteTextKind(e, mcol, mbs);
     S_Attr(e.att.Attr);
     S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
 }
 
 void TJGdata::E_Ten(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid) {
     const TJwwEntPnt& e = EntPnt[static_cast<std::size_t>(index)];
-    E_Layer(e.att, lgrp, lay);
+    WriteLayerOf(e.att, lgrp, lay);
     S_PCol(ValueOr(col, e.att.Col), 0);
     S_Wid(ValueOr(wid, e.att.Wid));
     S_Attr(e.att.Attr);
@@ -129,7 +129,7 @@ void TJGdata::E_Ten(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std
 
 void TJGdata::E_Mark(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid) {
     const TJwwEntMark& e = EntMark[static_cast<std::size_t>(index)];
-    E_Layer(e.att, lgrp, lay);
+    WriteLayerOf(e.att, lgrp, lay);
     S_PCol(ValueOr(col, e.att.Col), 0);
     S_Wid(ValueOr(wid, e.att.Wid));
     S_Attr(e.att.Attr);
@@ -139,9 +139,9 @@ void TJGdata::E_Mark(std::int32_t index, std::int32_t lgrp, std::int32_t lay, st
 void TJGdata::E_Dim(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                     std::int32_t wid, std::int32_t mcol, std::int32_t mbs) {
     const TJwwEntDim& e = EntDim[static_cast<std::size_t>(index)];
-    E_Layer(e.att, lgrp, lay);
-    E_LineAttrs(e.lin.att, col, ltp, wid);
-    E_TextKind(e.txt, mcol, mbs);
+    WriteLayerOf(e.att, lgrp, lay);
+    WriteLineAttrs(e.lin.att, col, ltp, wid);
+    WriteTextKind(e.txt, mcol, mbs);
     S_Attr(e.att.Attr);
     S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2, e.txt.st);
 }
@@ -149,8 +149,8 @@ void TJGdata::E_Dim(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std
 void TJGdata::E_Solid2(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
                        std::int32_t wid) {
     const TJwwEntSld2& e = EntSld2[static_cast<std::size_t>(index)];
-    E_Layer(e.att, lgrp, lay);
-    E_SolidColour(e.att, e.Color, col, scol);
+    WriteLayerOf(e.att, lgrp, lay);
+    WriteSolidColour(e.att, e.Color, col, scol);
     S_Wid(ValueOr(wid, e.att.Wid));
     S_Attr(e.att.Attr);
     S_Solid2(e.x1, e.y1, e.x2, e.y2);
@@ -158,24 +158,24 @@ void TJGdata::E_Solid2(std::int32_t index, std::int32_t lgrp, std::int32_t lay, 
 
 void TJGdata::E_Solid3(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
     const TJwwEntSld3& e = EntSld3[static_cast<std::size_t>(index)];
-    E_Layer(e.att, lgrp, lay);
-    E_SolidColour(e.att, e.Color, col, scol);
+    WriteLayerOf(e.att, lgrp, lay);
+    WriteSolidColour(e.att, e.Color, col, scol);
     S_Attr(e.att.Attr);
     S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
 }
 
 void TJGdata::E_Solid4(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
     const TJwwEntSld4& e = EntSld4[static_cast<std::size_t>(index)];
-    E_Layer(e.att, lgrp, lay);
-    E_SolidColour(e.att, e.Color, col, scol);
+    WriteLayerOf(e.att, lgrp, lay);
+    WriteSolidColour(e.att, e.Color, col, scol);
     S_Attr(e.att.Attr);
     S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
 }
 
 void TJGdata::E_SolidC(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
     const TJwwEntSldC& e = EntSldC[static_cast<std::size_t>(index)];
-    E_Layer(e.att, lgrp, lay);
-    E_SolidColour(e.att, e.Color, col, scol);
+    WriteLayerOf(e.att, lgrp, lay);
+    WriteSolidColour(e.att, e.Color, col, scol);
     S_Attr(e.att.Attr);
     S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
 }
@@ -183,8 +183,8 @@ void TJGdata::E_SolidC(std::int32_t index, std::int32_t lgrp, std::int32_t lay, 
 void TJGdata::E_SolidD(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
                        std::int32_t wid) {
     const TJwwEntSldC& e = EntSldE[static_cast<std::size_t>(index)];
-    E_Layer(e.att, lgrp, lay);
-    E_SolidColour(e.att, e.Color, col, scol);
+    WriteLayerOf(e.att, lgrp, lay);
+    WriteSolidColour(e.att, e.Color, col, scol);
     S_Wid(ValueOr(wid, e.att.Wid));
     S_Attr(e.att.Attr);
     S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
@@ -192,16 +192,16 @@ void TJGdata::E_SolidD(std::int32_t index, std::int32_t lgrp, std::int32_t lay, 
 
 void TJGdata::E_SolidO(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
     const TJwwEntSldD& e = EntSldO[static_cast<std::size_t>(index)];
-    E_Layer(e.att, lgrp, lay);
-    E_SolidColour(e.att, e.Color, col, scol);
+    WriteLayerOf(e.att, lgrp, lay);
+    WriteSolidColour(e.att, e.Color, col, scol);
     S_Attr(e.att.Attr);
     S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
 }
 
 void TJGdata::E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
     const TJwwEntSldD& e = EntSldG[static_cast<std::size_t>(index)];
-    E_Layer(e.att, lgrp, lay);
-    E_SolidColour(e.att, e.Color, col, scol);
+    WriteLayerOf(e.att, lgrp, lay);
+    WriteSolidColour(e.att, e.Color, col, scol);
     S_Attr(e.att.Attr);
     S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
 }
@@ -209,7 +209,7 @@ void TJGdata::E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, 
 // Whether an entry of the element order table names a record of its table:
 // entries and counts are stored unchecked, and one that points past its
 // count or past the table's storage is skipped rather than read.
-bool TJGdata::E_Valid(const TJwwEntNo& entry) const {
+bool TJGdata::EntryHoldsRecord(const TJwwEntNo& entry) const {
     std::size_t count = 0;
     switch (entry.yn) {
         case kEntLine: count = ValidCount(EntLine, EntLineN); break;
@@ -232,8 +232,8 @@ bool TJGdata::E_Valid(const TJwwEntNo& entry) const {
 }
 
 // Writes one entry of the element order table by its kind's operation.
-void TJGdata::E_Entry(const TJwwEntNo& entry, const TOverrides& o) {
-    if (!E_Valid(entry)) return;
+void TJGdata::WriteEntry(const TJwwEntNo& entry, const TOverrides& o) {
+    if (!EntryHoldsRecord(entry)) return;
     const std::int32_t no = entry.no;
     switch (entry.yn) {
         case kEntLine: E_Line(no, o.lgrp, o.lay, o.col, o.ltp, o.wid); break;
@@ -267,7 +267,7 @@ bool TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::i
             stopped = true;
             break;
         }
-        E_Entry(EntNo[i], o);
+        WriteEntry(EntNo[i], o);
     }
     if (stopped) StopRazOdira();
     S_LGrp(CurLGrp);
@@ -288,7 +288,7 @@ bool TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::
     const std::size_t entries = ValidCount(EntNo, EntN);
     const auto polylineLine = [&](std::size_t i) -> std::optional<PolylineLine> {
         const TJwwEntNo& entry = EntNo[i];
-        if (entry.yn != kEntLine || !E_Valid(entry)) return std::nullopt;
+        if (entry.yn != kEntLine || !EntryHoldsRecord(entry)) return std::nullopt;
         const std::int32_t crvNo = EntLine[static_cast<std::size_t>(entry.no)].CrvNo;
         if (crvNo <= 0) return std::nullopt;
         return PolylineLine{crvNo, static_cast<std::int32_t>(i)};
@@ -315,10 +315,10 @@ bool TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::
             continue;
         }
         const TJwwEntNo& entry = EntNo[i];
-        if (entry.yn == kEntLine && E_Valid(entry))
+        if (entry.yn == kEntLine && EntryHoldsRecord(entry))
             E_LineP(entry.no, static_cast<std::int32_t>(i) + 1, crv, o.lgrp, o.lay, o.col, o.ltp, o.wid);
         else
-            E_Entry(entry, o);
+            WriteEntry(entry, o);
     }
 
     // Polyline pass: one polyline per number in ascending order, its lines in

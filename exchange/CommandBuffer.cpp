@@ -99,11 +99,10 @@ namespace {
 // n in upper-case hexadecimal, at least one digit; a negative n gives the
 // eight digits of its 32-bit two's complement.
 std::u16string Hex(std::int32_t n) {
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
     auto value = static_cast<std::uint32_t>(n);
     std::u16string digits;
     do {
-        digits.insert(digits.begin(), kDigits[value & 0xF]);
+        digits.insert(digits.begin(), HexDigit(static_cast<std::int32_t>(value)));
         value >>= 4;
     } while (value != 0);
     return digits;

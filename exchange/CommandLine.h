@@ -23,6 +23,8 @@ public:
     // The keyword (ASCII) opens the line; an empty keyword gives a line of
     // bare terms (the four-number line form).
     CommandLine(TJGdata& jg, std::string_view keyword) : jg_(jg), text_(jg.t_Line) { text_.assign(keyword); }
+    // A keyword held as UTF-16, as the reader compares it (the text keywords).
+    CommandLine(TJGdata& jg, std::u16string_view keyword) : CommandLine(jg, std::string_view()) { Glued(keyword); }
 
     // A number or text glued to what is there: "lc" and 5 give "lc5".
     CommandLine& Glued(std::int32_t n) {

@@ -3,37 +3,26 @@
 // Degenerate input never reaches the host: a rejected call writes nothing.
 // The commands neither read nor change the writer state.
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "exchange/CommandLine.h"
+#include "exchange/ElementRules.h"
 #include "exchange/RazOdira.h"
 #include "util/MyFunc.h"
 
 namespace {
 
-constexpr double kTol = 1e-10;  // drawing units
-
-bool Coincide(double x1, double y1, double x2, double y2) {
-    return std::fabs(x1 - x2) < kTol && std::fabs(y1 - y2) < kTol;
-}
-bool IsZero(double v) { return std::fabs(v) <= kTol; }
-// Signed: a negative radius is as missing as a zero one.
-bool NoRadius(double r) { return r <= kTol; }
 bool NoText(const std::u16string& m) { return StripBlanks(m).empty(); }
 
-// Text command keys by text kind; every other kind is written as "ch".
-constexpr std::array<std::string_view, 10> kTextKeys = {"ch", "cv", "cs", "cr", "co",
-                                                        "cp", "ct", "ck", "cz", "c2"};
-
-std::string_view TextKey(std::int32_t no) {
-    return no >= 0 && no < static_cast<std::int32_t>(kTextKeys.size()) ? kTextKeys[static_cast<std::size_t>(no)]
-                                                                        : kTextKeys[0];
+// The text keyword of a text record kind; every other kind is written as "ch".
+std::u16string_view TextKeyword(std::int32_t no) {
+    return no >= 0 && no < static_cast<std::int32_t>(std::size(kTextKeywords))
+               ? kTextKeywords[static_cast<std::size_t>(no)]
+               : kTextKeywords[0];
 }
 
 // Circular solids differ only by keyword and the codes the host accepts.
@@ -41,23 +30,21 @@ struct CircularSolidKind {
     std::string_view key;
     std::span<const std::int32_t> codes;
 };
-constexpr std::int32_t kSolidCCodes[] = {0, 5, 100, -1};
-constexpr std::int32_t kSolidDCodes[] = {0, 100};
 constexpr CircularSolidKind kSolidC{"sc", kSolidCCodes};
-constexpr CircularSolidKind kSolidD{"se", kSolidDCodes};
+constexpr CircularSolidKind kSolidD{"se", kSolidECodes};
 
 // "sc x y r h ka sa da cod"
 void CircularSolid(TJGdata& jg, const CircularSolidKind& kind, double x, double y, double r, double h, double ka,
                    double sa, double da, std::int32_t cod) {
     if (NoRadius(r) || IsZero(h)) return;
-    if (std::find(kind.codes.begin(), kind.codes.end(), cod) == kind.codes.end()) return;
+    if (!AcceptsCode(kind.codes, cod)) return;
     CommandLine(jg, kind.key).Real(x).Real(y).Real(r).Real(h).Real(ka).Real(sa).Real(da).Int(cod).Send();
 }
 
 // "so x y r h ka sa da ri": the inner radius lies strictly inside the outer.
 void RingSolid(TJGdata& jg, std::string_view key, double x, double y, double r, double h, double ka, double sa,
                double da, double ri) {
-    if (NoRadius(r) || NoRadius(ri) || ri >= r - kTol || IsZero(h)) return;
+    if (NoRadius(r) || NoRadius(ri) || ri >= r - kGeometryTolerance || IsZero(h)) return;
     CommandLine(jg, key).Real(x).Real(y).Real(r).Real(h).Real(ka).Real(sa).Real(da).Real(ri).Send();
 }
 
@@ -132,7 +119,7 @@ void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h
 // "ch x1 y1 x2 y2 \"text"
 void TJGdata::S_Text(std::int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m) {
     if ((IsZero(x2) && IsZero(y2)) || NoText(m)) return;
-    CommandLine(*this, TextKey(no)).Real(x1).Real(y1).Real(x2).Real(y2).Quoted(m).Send();
+    CommandLine(*this, TextKeyword(no)).Real(x1).Real(y1).Real(x2).Real(y2).Quoted(m).Send();
 }
 
 // "msg", "lx1 ly1 lx2 ly2", "cs tx1 ty1 tx2 ty2 \"text"; a blank text becomes
@@ -160,16 +147,14 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
     CommandLine(*this, "sl").Real(x1).Real(y1).Real(x2).Real(y2).Real(x3).Real(y3).Send();
 }
 
-// "sl x1 y1 x2 y2 x3 y3 x4 y4"; two coinciding neighbours leave a triangle,
-// coinciding opposite corners leave nothing. The first test that holds decides.
+// "sl x1 y1 x2 y2 x3 y3 x4 y4"; coinciding corners leave a triangle or
+// nothing (ReduceSolid4).
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) {
-    if (Coincide(x1, y1, x2, y2)) return S_Solid3(x1, y1, x3, y3, x4, y4);
-    if (Coincide(x3, y3, x1, y1)) return;
-    if (Coincide(x4, y4, x1, y1)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-    if (Coincide(x3, y3, x2, y2)) return S_Solid3(x1, y1, x2, y2, x4, y4);
-    if (Coincide(x4, y4, x2, y2)) return;
-    if (Coincide(x4, y4, x3, y3)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-    CommandLine(*this, "sl").Real(x1).Real(y1).Real(x2).Real(y2).Real(x3).Real(y3).Real(x4).Real(y4).Send();
+    ReduceSolid4(
+        x1, y1, x2, y2, x3, y3, x4, y4, [this](auto... corners) { S_Solid3(corners...); },
+        [&] {
+            CommandLine(*this, "sl").Real(x1).Real(y1).Real(x2).Real(y2).Real(x3).Real(y3).Real(x4).Real(y4).Send();
+        });
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, std::int32_t cod) {

@@ -2,22 +2,11 @@
 // without writing a command, and adders that append one element to its
 // typed table and to the element order table. Degenerate geometry is
 // refused silently.
-#include <cmath>
-
+#include "exchange/ElementRules.h"
 #include "exchange/RazOdira.h"
 #include "util/MyFunc.h"
 
 namespace {
-
-constexpr double kEps = 1e-10;
-
-bool Coincide(double x1, double y1, double x2, double y2) {
-    return std::fabs(x1 - x2) < kEps && std::fabs(y1 - y2) < kEps;
-}
-
-bool IsZero(double v) { return std::fabs(v) <= kEps; }
-
-std::int32_t ClampOrZero(std::int32_t v, std::int32_t low, std::int32_t high) { return v < low || v > high ? 0 : v; }
 
 // The attribute bits that the host takes: 1, 2, 4, 16, and 8 unless 16 is set.
 std::int32_t HostAttrBits(std::int32_t att) {
@@ -47,7 +36,7 @@ void TJGdata::A_Ltp(std::int32_t ltp, std::int32_t mode) {
 
 void TJGdata::A_Wid(std::int32_t wid) {
     if (wid == -1) wid = CurWid;
-    w_Wid = ClampOrZero(wid, 0, 30000);
+    w_Wid = ZeroIfOutside(wid, 0, kMaxWid);
 }
 
 void TJGdata::A_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int32_t col, std::int32_t mode) {
@@ -60,7 +49,7 @@ void TJGdata::A_Mjs(std::int32_t mjs, double mw, double mh, double md, std::int3
     aCol = GetColorDisp(col);
 }
 
-void TJGdata::A_Mbs(std::int32_t mbs) { w_Mbs = ClampOrZero(mbs, 0, 8); }
+void TJGdata::A_Mbs(std::int32_t mbs) { w_Mbs = ZeroIfOutside(mbs, 0, kMaxMbs); }
 
 void TJGdata::A_Font(const std::u16string& fnt) { w_Font = (fnt.empty() || fnt == u"<>") ? CurFont : fnt; }
 
@@ -71,12 +60,12 @@ void TJGdata::A_PCol(std::int32_t col, std::int32_t mode) {
 }
 
 void TJGdata::A_SCol(std::int32_t col) {
-    w_SlCol = ClampOrZero(col, 0, 0xFFFFFF);
+    w_SlCol = ZeroIfOutside(col, 0, kMaxRGB);
     aSCol = w_SlCol;
 }
 
 void TJGdata::A_SColRGB(std::int32_t r, std::int32_t g, std::int32_t b) {
-    w_SlCol = MakeRGB(ClampOrZero(r, 0, 255), ClampOrZero(g, 0, 255), ClampOrZero(b, 0, 255));
+    w_SlCol = RgbOrZeros(r, g, b);
     aSCol = w_SlCol;
 }
 
@@ -111,7 +100,7 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, std::int32_
 }
 
 void TJGdata::A_Circle(double ax, double ay, double ar) {
-    if (ar <= kEps) return;
+    if (NoRadius(ar)) return;
     TJwwEntCircle& e = AddEntity(kEntCircle, EntCirc, EntCircN);
     e.cx = ax;
     e.cy = ay;
@@ -119,7 +108,7 @@ void TJGdata::A_Circle(double ax, double ay, double ar) {
 }
 
 void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah, double aka) {
-    if (ar <= kEps) return;
+    if (NoRadius(ar)) return;
     TJwwEntArc& e = AddEntity(kEntArc, EntArc, EntArcN);
     e.cx = ax;
     e.cy = ay;
@@ -130,12 +119,14 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
     e.ka = aka;
 }
 
-// The text kind rule: kinds 1 to 10 take sizes and colour from the drawing's
-// table of text kinds, kind 0 (or any other) from the working values.
+// The text kind in force and what it gives a text by the text-kind rule
+// (TakesKindTable): sizes and colour from the drawing's table of text kinds
+// or from the working values; the "cc" setting and the font. The reader and
+// the builders alike.
 void TJGdata::ApplyTextKind(TJwwEntText& t) const {
     t.cn = w_Mjs;
     t.cc = w_Mbs;
-    if (w_Mjs >= 1 && w_Mjs <= 10) {
+    if (TakesKindTable(w_Mjs)) {
         const TJwwMojisyu& kind = Mojisyu[w_Mjs];
         t.mw = kind.mw;
         t.mh = kind.mh;
@@ -209,38 +200,34 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3, double ax4,
                        double ay4) {
-    // Coinciding corners reduce the solid to a triangle, tested in this order.
-    if (Coincide(ax1, ay1, ax2, ay2)) return A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-    if (Coincide(ax3, ay3, ax1, ay1)) return;
-    if (Coincide(ax4, ay4, ax1, ay1)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    if (Coincide(ax3, ay3, ax2, ay2)) return A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-    if (Coincide(ax4, ay4, ax2, ay2)) return;
-    if (Coincide(ax4, ay4, ax3, ay3)) return A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    TJwwEntSld4& e = AddEntity(kEntSolid4, EntSld4, EntSld4N);
-    e.Color = w_SlCol;
-    e.x1 = ax1;
-    e.y1 = ay1;
-    e.x2 = ax2;
-    e.y2 = ay2;
-    e.x3 = ax3;
-    e.y3 = ay3;
-    e.x4 = ax4;
-    e.y4 = ay4;
+    // Coinciding corners leave a triangle or nothing, as the command writer has it.
+    ReduceSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4, [this](auto... corners) { A_Solid3(corners...); }, [&] {
+        TJwwEntSld4& e = AddEntity(kEntSolid4, EntSld4, EntSld4N);
+        e.Color = w_SlCol;
+        e.x1 = ax1;
+        e.y1 = ay1;
+        e.x2 = ax2;
+        e.y2 = ay2;
+        e.x3 = ax3;
+        e.y3 = ay3;
+        e.x4 = ax4;
+        e.y4 = ay4;
+    });
 }
 
 namespace {
 
-bool RoundSolidRefused(double ar, double ah) { return ar <= kEps || IsZero(ah); }
+bool RoundSolidRefused(double ar, double ah) { return NoRadius(ar) || IsZero(ah); }
 
 bool RingSolidRefused(double ar, double ah, double ari) {
-    return RoundSolidRefused(ar, ah) || ari <= kEps || !(ari < ar - kEps);
+    return RoundSolidRefused(ar, ah) || NoRadius(ari) || !(ari < ar - kGeometryTolerance);
 }
 
 }  // namespace
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                        std::int32_t acod) {
-    if (RoundSolidRefused(ar, ah) || !(acod == 0 || acod == 5 || acod == 100 || acod == -1)) return;
+    if (RoundSolidRefused(ar, ah) || !AcceptsCode(kSolidCCodes, acod)) return;
     TJwwEntSldC& e = AddEntity(kEntSolidC, EntSldC, EntSldCN);
     SetRoundSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     e.fl = acod;
@@ -248,7 +235,7 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                        std::int32_t acod) {
-    if (RoundSolidRefused(ar, ah) || !(acod == 0 || acod == 100)) return;
+    if (RoundSolidRefused(ar, ah) || !AcceptsCode(kSolidECodes, acod)) return;
     TJwwEntSldC& e = AddEntity(kEntSolidE, EntSldE, EntSldEN);
     SetRoundSolid(e, w_SlCol, ax, ay, ar, ah, aka, asa, ada);
     e.fl = acod;
@@ -337,8 +324,8 @@ void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, d
     TJwwEntDim& e = EntDim[static_cast<std::size_t>(EntDimN - 1)];
     e.lin.att = at;
     e.txt.att = at;
-    // A text of kinds 1 to 10 keeps its kind's colour.
-    if (e.txt.cn >= 1 && e.txt.cn <= 10) e.txt.att.Col = Mojisyu[e.txt.cn].col;
+    // A text of a kind from the table keeps its kind's colour.
+    if (TakesKindTable(e.txt.cn)) e.txt.att.Col = Mojisyu[e.txt.cn].col;
 }
 
 void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {

@@ -19,7 +19,8 @@ struct TJwwEntAttr {
 struct TJwwEntLine {
     TJwwEntAttr att;
     std::int32_t CrvNo = 0;  // polyline number, 0 outside any polyline
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    double x1 = 0, y1 = 0;   // start point
+    double x2 = 0, y2 = 0;   // end point
 };
 
 struct TJwwEntCircle {
@@ -30,8 +31,13 @@ struct TJwwEntCircle {
 
 struct TJwwEntArc {
     TJwwEntAttr att;
-    double cx = 0, cy = 0, cr = 0;
-    double sa = 0, ea = 0, he = 0, ka = 0;  // the 4th to 7th numbers of the arc record
+    double cx = 0, cy = 0;  // centre
+    double cr = 0;          // radius
+    // The 4th to 7th numbers of the arc record, kept and written unchanged:
+    double sa = 0;  // start angle
+    double ea = 0;  // end angle
+    double he = 0;  // flatness (1 for a circular arc; the builders make 0 into 1)
+    double ka = 0;  // tilt
 };
 
 struct TJwwEntText {
@@ -40,20 +46,23 @@ struct TJwwEntText {
     std::int32_t cc = 0;  // the last "cc" setting
     std::int32_t cn = 0;  // text kind in force
     double mw = 0, mh = 0, md = 0;  // character width, height, spacing
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the four numbers of the text record
+    double x1 = 0, y1 = 0;  // the record's first two numbers: the text's position
+    double x2 = 0, y2 = 0;  // the record's third and fourth numbers: a text whose two are both 0 is not written
     std::u16string fo;  // font
     std::u16string st;  // the text itself
 };
 
 struct TJwwEntPnt {
     TJwwEntAttr att;
-    double px = 0, py = 0;
+    double px = 0, py = 0;  // position
 };
 
 struct TJwwEntMark {
     TJwwEntAttr att;
-    double px = 0, py = 0, bai = 0, ang = 0;  // position, factor, angle
-    std::int32_t cod = 0;                     // mark code
+    double px = 0, py = 0;  // position
+    double bai = 0;         // size factor (0 is written as 1)
+    double ang = 0;         // angle
+    std::int32_t cod = 0;   // mark code, -7 to 11 (any other is written as -3)
 };
 
 struct TJwwEntDim {
@@ -64,42 +73,53 @@ struct TJwwEntDim {
 
 struct TJwwEntBlk {
     TJwwEntAttr att;
-    double px = 0, py = 0;
-    std::u16string nam;  // block name
+    double px = 0, py = 0;  // insertion point
+    std::u16string nam;     // block name
 };
 
 struct TJwwEntSld2 {
     TJwwEntAttr att;
     std::int32_t Color = 0;  // solid colour value (RGB)
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    double x1 = 0, y1 = 0;   // first end
+    double x2 = 0, y2 = 0;   // second end
 };
 
 struct TJwwEntSld3 {
     TJwwEntAttr att;
-    std::int32_t Color = 0;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+    std::int32_t Color = 0;                       // solid colour value (RGB)
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;        // first and second corner
+    double x3 = 0, y3 = 0;                        // third corner
 };
 
 struct TJwwEntSld4 {
     TJwwEntAttr att;
-    std::int32_t Color = 0;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+    std::int32_t Color = 0;                 // solid colour value (RGB)
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // first and second corner
+    double x3 = 0, y3 = 0, x4 = 0, y4 = 0;  // third and fourth corner, in the order of the record
 };
 
 // Circular solids ("sc", "se").
 struct TJwwEntSldC {
     TJwwEntAttr att;
-    std::int32_t Color = 0;
-    double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
-    std::int32_t fl = 0;
+    std::int32_t Color = 0;  // solid colour value (RGB)
+    double cx = 0, cy = 0;   // centre
+    double cr = 0;           // radius
+    // The 4th to 7th numbers of the record, kept and written unchanged:
+    double he = 0;  // flatness
+    double ka = 0;  // tilt
+    double sa = 0;  // start angle
+    double da = 0;  // the angle it spans
+    std::int32_t fl = 0;  // code: 0, 5, 100 or -1 for "sc", 0 or 100 for "se" (the writer refuses others)
 };
 
 // Ring solids ("so", "sg").
 struct TJwwEntSldD {
     TJwwEntAttr att;
-    std::int32_t Color = 0;
-    double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
-    double ri = 0;  // inner radius
+    std::int32_t Color = 0;  // solid colour value (RGB)
+    double cx = 0, cy = 0;   // centre
+    double cr = 0;           // outer radius
+    double he = 0, ka = 0, sa = 0, da = 0;  // flatness, tilt, start angle, angle spanned, as in TJwwEntSldC
+    double ri = 0;  // inner radius (the writer refuses one not less than cr)
 };
 
 // The fields that circular and ring solids share, in their record order.
@@ -118,7 +138,7 @@ void SetRoundSolid(RoundSolid& e, std::int32_t color, double cx, double cy, doub
 
 struct TJwwIndPoint {
     bool flg = false;  // the point has been given
-    double x = 0, y = 0;
+    double x = 0, y = 0;  // position
     std::int32_t sta = 0;  // how it was indicated: 0 plain, 1 "-", 2 "ln", 3 "ci", 4 "ch"
 };
 
@@ -130,13 +150,14 @@ struct TJwwEntNo {
 
 // One collected polyline segment.
 struct TJwwPLine {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    double x1 = 0, y1 = 0;  // start point
+    double x2 = 0, y2 = 0;  // end point
 };
 
 // Sizes and colour of one text kind.
 struct TJwwMojisyu {
-    double mw = 0, mh = 0, md = 0;
-    std::int32_t col = 0;
+    double mw = 0, mh = 0, md = 0;  // character width, height, spacing
+    std::int32_t col = 0;           // colour number
 };
 
 // Element kind numbers: the `yn` of TJwwEntNo.

@@ -3,7 +3,9 @@
 // attribute state, and then returns the one-element state (attribute bits and
 // the "hhp" number) to 0. Every element but a line of four numbers also ends
 // a polyline and a dimension.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "exchange/RecordReader.h"
@@ -60,34 +62,18 @@ void TRecordReader::Arc(TJGdata& jg, const Fields& f) {
 void TRecordReader::FillText(const TJGdata& jg, TJwwEntText& t, std::int32_t no, const Fields& f) {
     jg.SetEntAttr(t.att);
     t.no = no;
-    t.cc = jg.w_Mbs;
-    t.cn = jg.w_Mjs;
-    // Text kinds 1 to 10 take sizes and colour from their table entry; kind 0,
-    // and any other number, carries its own. A text never has the line colour.
-    if (t.cn >= 1 && t.cn <= 10) {
-        const TJwwMojisyu& kind = jg.Mojisyu[t.cn];
-        t.mw = kind.mw;
-        t.mh = kind.mh;
-        t.md = kind.md;
-        t.att.Col = kind.col;
-    } else {
-        t.mw = jg.w_MjsW;
-        t.mh = jg.w_MjsH;
-        t.md = jg.w_MjsD;
-        t.att.Col = jg.w_MjsC;
-    }
+    jg.ApplyTextKind(t);  // a text never has the line colour
     t.x1 = F(f, 1);
     t.y1 = F(f, 2);
     t.x2 = F(f, 3);
     t.y2 = F(f, 4);
-    t.fo = jg.w_Font;
     t.st = std::u16string(f[5]);
 }
 
 void TRecordReader::Text(TJGdata& jg, const Fields& f) {
-    std::int32_t no = 0;
-    while (no < 10 && kTextKeywords[no] != f[0]) ++no;
-    if (no == 10) return;  // no text keyword: the dispatch never sends one
+    // The dispatch sends only the text keywords, so one of them is f0.
+    const auto keyword = std::find(std::begin(kTextKeywords), std::end(kTextKeywords), f[0]);
+    const auto no = static_cast<std::int32_t>(keyword - std::begin(kTextKeywords));
     if (jg.w_DimFl && no == 2) {
         // "cs" after "msg": the dimension takes the line waiting in EntSunLine.
         TJwwEntDim& d = jg.AddEntity(kEntDim, jg.EntDim, jg.EntDimN);

@@ -7,6 +7,7 @@
 // running layer group or layer lies outside 0 to 15 (a program may have set
 // it before loading a second file), an "hrgb" value beyond the 356th, or any
 // write after DataFree released the tables is ignored.
+#include <algorithm>
 #include <string>
 
 #include "exchange/RecordReader.h"
@@ -21,14 +22,7 @@ std::u16string_view From(std::u16string_view f0, std::size_t p) {
 }
 
 // The one character of f0 at position 2 as a hexadecimal digit; anything else 0.
-std::int32_t HexDigitAt2(std::u16string_view f0) {
-    if (f0.size() < 3) return 0;
-    const char16_t c = f0[2];
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return 0;
-}
+std::int32_t HexDigitAt2(std::u16string_view f0) { return f0.size() < 3 ? 0 : std::max(HexDigitValue(f0[2]), 0); }
 
 // A name: f0 from position 3, then each further field after one blank.
 std::u16string NameOf(const Fields& f) {

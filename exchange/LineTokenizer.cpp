@@ -1,6 +1,7 @@
 // The line tokenizer; its grammar is told in LineTokenizer.h.
 #include "exchange/LineTokenizer.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -16,76 +17,81 @@ constexpr auto kOrdinaryAscii = [] {
 
 bool Ordinary(char16_t c) { return c >= 128 || kOrdinaryAscii[c]; }
 
+// What a unit that is not Ordinary does, by the grammar of LineTokenizer.h.
+enum class Unit { Keep, EndField, SwitchOffAndKeep, SwitchOffAndDrop, Drop };
+
+Unit Classify(char16_t c, bool separators) {
+    if (separators) {
+        if (c == u' ' || c == u'\t') return Unit::EndField;
+        if (c == u'"') return Unit::SwitchOffAndDrop;
+        if (c == u'=') return Unit::SwitchOffAndKeep;
+    }
+    return c < 0x20 ? Unit::Drop : Unit::Keep;  // control characters, and tabs with separators off
+}
+
 }  // namespace
 
 void TLineFields::Split(std::u16string_view line) {
     fields_.clear();
-
-    // Most lines drop nothing (no double quote, no control character): their
-    // fields are views straight into the line.
     const char16_t* const begin = line.data();
     const std::size_t size = line.size();
     std::size_t i = 0;
     bool separators = true;
-    bool drops = false;
+
+    // Most lines drop nothing (no double quote, no control character): their
+    // fields are views straight into the line. The first unit dropped ends
+    // this way; the fields before it stay as they are.
     std::size_t fieldStart = 0;
     bool inField = false;
-    while (i < size) {
+    for (; i < size; ++i) {
         if (Ordinary(begin[i])) {
             if (!inField) fieldStart = i, inField = true;
-            ++i;
-            while (i < size && Ordinary(begin[i])) ++i;
+            while (i + 1 < size && Ordinary(begin[i + 1])) ++i;
             continue;
         }
-        const char16_t c = begin[i];
-        if (separators && (c == u' ' || c == u'\t')) {
-            if (inField) {
-                fields_.emplace_back(begin + fieldStart, i - fieldStart);
-                inField = false;
-            }
-        } else if (c == u'=' || (!separators && (c == u' ' || c == u'"'))) {
-            if (!inField) fieldStart = i, inField = true;
-            separators = false;
-        } else {
-            drops = true;  // the switching quote, or a control character
-            break;
+        const Unit unit = Classify(begin[i], separators);
+        if (unit == Unit::Drop || unit == Unit::SwitchOffAndDrop) break;
+        if (unit == Unit::EndField) {
+            if (inField) fields_.emplace_back(begin + fieldStart, i - fieldStart);
+            inField = false;
+            continue;
         }
-        ++i;
+        if (!inField) fieldStart = i, inField = true;
+        if (unit == Unit::SwitchOffAndKeep) separators = false;
     }
-    if (!drops) {
+    if (i == size) {
         fields_.emplace_back(inField ? std::u16string_view(begin + fieldStart, size - fieldStart) : std::u16string_view());
         return;
     }
 
-    // The general way: the kept units are copied, field after field, into
-    // storage sized once per line, so that it never moves under the views.
-    fields_.clear();
+    // From the first unit dropped on, the kept units are copied, field after
+    // field, into storage sized once per line, so that it never moves under
+    // the views; the field under way comes along.
     if (text_.size() < size) text_.resize(size);
-    char16_t* const base = text_.data();
-    char16_t* out = base;
-    char16_t* field = base;
-    separators = true;
-    for (const char16_t c : line) {
+    char16_t* field = text_.data();
+    char16_t* out = field;
+    if (inField) out = std::copy(begin + fieldStart, begin + i, out);
+    for (; i < size; ++i) {
+        const char16_t c = begin[i];
         if (Ordinary(c)) {
             *out++ = c;
             continue;
         }
-        if (separators) {
-            if (c == u' ' || c == u'\t') {
+        switch (Classify(c, separators)) {
+            case Unit::Keep: *out++ = c; break;
+            case Unit::EndField:
                 if (out != field) {
                     fields_.emplace_back(field, static_cast<std::size_t>(out - field));
                     field = out;
                 }
-                continue;
-            }
-            if (c == u'"') {
+                break;
+            case Unit::SwitchOffAndKeep:
                 separators = false;
-                continue;
-            }
-            if (c == u'=') separators = false;
+                *out++ = c;
+                break;
+            case Unit::SwitchOffAndDrop: separators = false; break;
+            case Unit::Drop: break;
         }
-        if (c < 0x20) continue;  // control characters, and tabs with separators off
-        *out++ = c;
     }
     fields_.emplace_back(field, static_cast<std::size_t>(out - field));
 }

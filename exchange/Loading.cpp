@@ -106,7 +106,7 @@ constexpr TRow kRows[] = {
     /* 28 */ {BeginsWith(u"hhp"), AnyN(), &R::IndPointNo},
     /* 29 */ {Is(u"ci"), N(4), &R::Circle},
     /* 30 */ {Is(u"ci"), AtLeast(8), &R::Arc},
-    /* 31 */ {IsOneOf(R::kTextKeywords), AtLeast(6), &R::Text},
+    /* 31 */ {IsOneOf(kTextKeywords), AtLeast(6), &R::Text},
     /* 32 */ {Is(u"pt"), N(3), &R::Point},
     /* 33 */ {Is(u"pt"), AtLeast(6), &R::Mark},
     /* 34 */ {Is(u"BL"), AtLeast(4), &R::Block},

@@ -10,6 +10,8 @@ void Release(std::vector<T>& table) {
 
 }  // namespace
 
+const char16_t* const TJGdata::kDefaultFont = u"<ＭＳ ゴシック>";
+
 TJGdata::TJGdata() : RGB(356, 0) { DataInit(); }
 
 TJGdata::~TJGdata() { DataFree(); }

@@ -25,8 +25,11 @@
 
 class TJGdata {
 public:
-    // The host's default font, as its text commands name it: "<ＭＳ ゴシック>".
-    static constexpr const char16_t* kDefaultFont = u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>";
+    // The host's default font, as its text commands name it: full-width M and
+    // S, an ASCII blank, the katakana of "Gothic", in angle brackets. Its text
+    // lives in Model.cpp, so that this header, which programs built on the
+    // library compile in their own source code page, stays ASCII.
+    static const char16_t* const kDefaultFont;
 
     TJGdata();                    // Create: constructs and runs DataInit
     virtual ~TJGdata();           // Destroy: runs DataFree
@@ -274,16 +277,19 @@ private:
     using TLineSource = std::function<std::optional<platform::TextEncoding>(platform::LineReceiver&)>;
     std::optional<platform::TextEncoding> LoadLines(const TLineSource& read);
 
-    // Per-kind output of stored elements (BulkOutput.cpp).
+    // Output of stored elements (BulkOutput.cpp): whether an entry of the
+    // element order table names a record, the entry written by its kind's
+    // operation, the steps those operations share, then the per-kind
+    // operations E_Line ... E_SolidG.
     struct TOverrides {
         std::int32_t lgrp, lay, col, ltp, wid, mcol, mbs, scol;  // a1 ... a8
     };
-    bool E_Valid(const TJwwEntNo& entry) const;
-    void E_Entry(const TJwwEntNo& entry, const TOverrides& o);
-    void E_Layer(const TJwwEntAttr& att, std::int32_t lgrp, std::int32_t lay);
-    void E_LineAttrs(const TJwwEntAttr& att, std::int32_t col, std::int32_t ltp, std::int32_t wid);
-    void E_SolidColour(const TJwwEntAttr& att, std::int32_t color, std::int32_t col, std::int32_t scol);
-    void E_TextKind(const TJwwEntText& t, std::int32_t mcol, std::int32_t mbs);
+    bool EntryHoldsRecord(const TJwwEntNo& entry) const;
+    void WriteEntry(const TJwwEntNo& entry, const TOverrides& o);
+    void WriteLayerOf(const TJwwEntAttr& att, std::int32_t lgrp, std::int32_t lay);
+    void WriteLineAttrs(const TJwwEntAttr& att, std::int32_t col, std::int32_t ltp, std::int32_t wid);
+    void WriteSolidColour(const TJwwEntAttr& att, std::int32_t color, std::int32_t col, std::int32_t scol);
+    void WriteTextKind(const TJwwEntText& t, std::int32_t mcol, std::int32_t mbs);
     void E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                 std::int32_t wid);
     void E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp, std::int32_t lay,
@@ -321,7 +327,8 @@ private:
     std::size_t LoadingRoom(const void* table, std::size_t capacity, std::int32_t count) const;
     template <typename T>
     void MakeRoom(std::vector<T>& table, std::int32_t count);
-    // Writer helpers (CommandBuffer.cpp ... ElementBuilders.cpp).
+    // Writer helpers (CommandBuffer.cpp ... ElementBuilders.cpp); the reader
+    // gives its texts their kind by ApplyTextKind too.
     void ApplyTextKind(TJwwEntText& t) const;
     void NormaliseMjs(std::int32_t& mjs, double& mw, double& mh, double& md, std::int32_t& col,
                       std::int32_t mode) const;

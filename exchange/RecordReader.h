@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "exchange/ElementRules.h"
 #include "exchange/LineTokenizer.h"
 #include "exchange/RazOdira.h"
 #include "util/MyFunc.h"
@@ -77,8 +78,5 @@ struct TRecordReader {
     static void AddSolidD(TJGdata& jg, std::int32_t kind, std::vector<TJwwEntSldD>& table, std::int32_t& count,
                           const Fields& f);
 
-    // Text keywords in the order of their text record kind 0 to 9.
-    static constexpr std::u16string_view kTextKeywords[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                            u"cp", u"ct", u"ck", u"cz", u"c2"};
     static constexpr std::u16string_view kAttrKeywords[] = {u"z1", u"z2", u"z3", u"z4", u"z5"};
 };

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::size_t capacity = data[0] % 16;
     const std::u16string text = FuzzText(data + 1, size - 1);
-    const std::u16string untouched = u"\uFFFF untouched";
+    const std::u16string untouched = u"\uFFFF untouched";  // U+FFFF, a noncharacter no comma text holds
 
     std::vector<std::u16string> fields(capacity, untouched);
     const std::int32_t count = SplitComma(text, fields);

@@ -100,33 +100,12 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
     return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = kReplacement;
-        }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
+// The backend's decoder of the ANSI code page, on the whole bytes at once.
+std::optional<std::u16string> DecodeAnsi(std::string_view bytes) {
+    std::u16string out(bytes.size() + 1, u'\0');
+    const std::optional<std::size_t> units = AnsiDecoder().Decode(bytes, out.data());
+    if (!units) return std::nullopt;
+    out.resize(*units);
     return out;
 }
 
@@ -296,6 +275,19 @@ void ReplaceLoneSurrogates(std::string& bytes, std::size_t from) {
         }
     }
 }
+
+}  // namespace
+
+// The compact form with its lone surrogates replaced: one encoder of UTF-8.
+std::string Utf16ToUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    Utf16ToWtf8(text, out);
+    ReplaceLoneSurrogates(out, 0);
+    return out;
+}
+
+namespace {
 
 // The bytes of a text file made from its lines, a piece at a time: each line
 // followed by CR LF, in UTF-8 after EF BB BF when asked, else in the ANSI

@@ -26,6 +26,15 @@ if [ -n "$unexpected" ]; then
   exit 1
 fi
 
+# Programs built on the library compile its headers in their own source code
+# page (Shift-JIS is common): the headers hold ASCII only.
+not_ascii=$(grep -rlP '[^\x00-\x7F]' "$prefix/include" || true)
+if [ -n "$not_ascii" ]; then
+  echo "installed headers hold text that is not ASCII:" >&2
+  echo "$not_ascii" >&2
+  exit 1
+fi
+
 toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt")
 case $toolchain in
   "" | /*) ;;

@@ -15,6 +15,7 @@
 #include "exchange/RazOdira.h"
 #include "platform/Platform.h"
 #include "tools/JsonWriter.h"
+#include "util/MyFunc.h"
 
 namespace inspector {
 namespace {
@@ -273,12 +274,12 @@ int Stats(const TContext& c) {
     for (const auto& [name, count] : counts) out << name << ": " << count << '\n';
     out << "EntN: " << jg.EntN << '\n';
     out << "current layer group: " << jg.CurLGrp << '\n' << "current layer: " << jg.CurLay << '\n';
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    const auto digit = [](std::size_t n) { return static_cast<char>(HexDigit(static_cast<std::int32_t>(n))); };
     for (std::size_t g = 0; g < jg.LGrpName.size(); ++g)
-        if (!jg.LGrpName[g].empty()) out << "layer group " << kHex[g % 16] << ": " << U8(jg.LGrpName[g]) << '\n';
+        if (!jg.LGrpName[g].empty()) out << "layer group " << digit(g) << ": " << U8(jg.LGrpName[g]) << '\n';
     for (std::size_t i = 0; i < jg.LayName.size(); ++i)
         if (!jg.LayName[i].empty())
-            out << "layer " << kHex[(i / 16) % 16] << '-' << kHex[i % 16] << ": " << U8(jg.LayName[i]) << '\n';
+            out << "layer " << digit(i / 16) << '-' << digit(i) << ": " << U8(jg.LayName[i]) << '\n';
     return kSuccess;
 }
 

@@ -56,6 +56,13 @@ double PointDist(double x1, double y1, double x2, double y2);
 // of a dimension). A negative d is treated as its magnitude and negated.
 double RoundToTenthNano(double d);
 
+// The digit of a layer group or layer, as the exchange file, the preset file
+// and the window write it: one hexadecimal digit ("lgA", "1-F").
+// The value of the hexadecimal digit c (0-9, a-f, A-F); -1 for any other unit.
+std::int32_t HexDigitValue(char16_t c);
+// The upper-case hexadecimal digit of the lowest four bits of n.
+char16_t HexDigit(std::int32_t n);
+
 // --- Text -----------------------------------------------------------------------
 
 std::int32_t StrLen(const std::u16string& s);

@@ -22,14 +22,16 @@ namespace {
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-int HexValue(char16_t c) {
+}  // namespace
+
+std::int32_t HexDigitValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
     if (c >= u'A' && c <= u'F') return c - u'A' + 10;
     return -1;
 }
 
-}  // namespace
+char16_t HexDigit(std::int32_t n) { return u"0123456789ABCDEF"[n & 0xF]; }
 
 std::int32_t ToInt(std::u16string_view s) {
     std::size_t i = 0;
@@ -52,7 +54,7 @@ std::int32_t ToInt(std::u16string_view s) {
     std::uint64_t value = 0;
     if (hex) {
         for (; i < n; ++i) {
-            const int d = HexValue(s[i]);
+            const std::int32_t d = HexDigitValue(s[i]);
             if (d < 0) return 0;
             value = value * 16 + static_cast<unsigned>(d);
             if (value > 0xFFFFFFFFull) return 0;

@@ -39,19 +39,21 @@ std::u16string StripBlanks(const std::u16string& s) {
     std::u16string out;
     out.reserve(s.size());
     for (const char16_t c : s) {
-        if (c <= u' ' || c == u'\u3000') continue;
+        if (c <= u' ' || c == u'\u3000') continue;  // U+3000, the ideographic (full-width) space
         out += c;
     }
     return out;
 }
 
-bool IsHalfWidth(char16_t c) { return (c >= u' ' && c <= u'~') || (c >= u'\uFF61' && c <= u'\uFF9F'); }
+// The ASCII characters from the blank to "~", and the half-width katakana block
+// from ｡ (U+FF61) to ﾟ (U+FF9F).
+bool IsHalfWidth(char16_t c) { return (c >= u' ' && c <= u'~') || (c >= u'｡' && c <= u'ﾟ'); }
 
 bool IsHalfWidth(const std::u16string& s) {
     // Compared as a whole text, as the host's own string comparison does:
     // " " <= s <= "~" or "｡" <= s <= "ﾟ".
     if (s.empty()) return false;
-    return (s >= u" " && s <= u"~") || (s >= u"\uFF61" && s <= u"\uFF9F");
+    return (s >= u" " && s <= u"~") || (s >= u"｡" && s <= u"ﾟ");
 }
 
 std::int32_t SurrogateKind(char16_t c) {

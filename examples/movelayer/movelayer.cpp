@@ -22,18 +22,14 @@
 
 #include "common/Transform.h"
 #include "exchange/RazOdira.h"
+#include "util/MyFunc.h"
 
 namespace {
 
 // One hexadecimal digit, as the host numbers layer groups and layers; -1 for
 // anything else.
-std::int32_t HexDigit(std::string_view s) {
-    if (s.size() != 1) return -1;
-    const char c = s[0];
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+std::int32_t LayerDigit(std::string_view s) {
+    return s.size() == 1 ? HexDigitValue(static_cast<unsigned char>(s[0])) : -1;
 }
 
 // The layer and, when given, the layer group to move to; false when the
@@ -41,7 +37,7 @@ std::int32_t HexDigit(std::string_view s) {
 bool ReadOptions(int argc, char** argv, TOverrides& to) {
     for (int i = 1; i < argc; i += 2) {
         const std::string_view option = argv[i];
-        const std::int32_t digit = i + 1 < argc ? HexDigit(argv[i + 1]) : -1;
+        const std::int32_t digit = i + 1 < argc ? LayerDigit(argv[i + 1]) : -1;
         if (digit < 0) return false;
         if (option == "--layer") to.lay = digit;
         else if (option == "--group") to.lgrp = digit;

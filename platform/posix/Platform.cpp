@@ -272,14 +272,6 @@ std::optional<std::size_t> AnsiDecoder::Decode(std::string_view bytes, char16_t*
     return static_cast<std::size_t>(reinterpret_cast<char16_t*>(outPtr) - out);
 }
 
-std::optional<std::u16string> DecodeAnsi(std::string_view bytes) {
-    std::u16string out(bytes.size() + 1, u'\0');
-    const std::optional<std::size_t> units = AnsiDecoder().Decode(bytes, out.data());
-    if (!units) return std::nullopt;
-    out.resize(*units);
-    return out;
-}
-
 std::optional<std::string> EncodeAnsi(std::u16string_view text) {
     const int codePage = AnsiCodePage();
     if (codePage == 65001) return Utf16ToUtf8(text);

@@ -338,12 +338,13 @@ TEST(ReaderElements, SolidsWithCoincidingCornersAreReduced) {
         {"sl 0 0 2e-12 0 5 5", kEntSolid3, {0, 0, 2e-12, 0, 5, 5}},
         {"sl 0 0 5 5 5 5", kEntSolid2, {0, 0, 5, 5}},
         {"sl 0 0 1 0 1 1", kEntSolid3, {0, 0, 1, 0, 1, 1}},
-        {"sl 0 0 0 0 0 0 7 7", kEntSolid2, {0, 0, 7, 7}},      // case 1
-        {"sl 0 0 1 1 1 1 1 1", kEntSolid2, {0, 0, 1, 1}},      // case 2
-        {"sl 0 0 0 0 2 2 2 2", kEntSolid2, {0, 0, 2, 2}},      // case 3
-        {"sl 0 0 1 0 1 1 0 0", kEntSolid3, {0, 0, 1, 0, 1, 1}},  // case 4
-        {"sl 0 0 1 0 0 0 1 1", kEntSolid3, {0, 0, 1, 0, 1, 1}},  // case 5
-        {"sl 0 0 0 0 1 0 1 1", kEntSolid3, {0, 0, 1, 0, 1, 1}},  // case 6
+        // Four corners: the first condition that holds, in this order, and the corners kept.
+        {"sl 0 0 0 0 0 0 7 7", kEntSolid2, {0, 0, 7, 7}},        // P1 = P2 = P3: P1 P4
+        {"sl 0 0 1 1 1 1 1 1", kEntSolid2, {0, 0, 1, 1}},        // P2 = P3 = P4: P1 P2
+        {"sl 0 0 0 0 2 2 2 2", kEntSolid2, {0, 0, 2, 2}},        // P1 = P2, P3 = P4: P1 P3
+        {"sl 0 0 1 0 1 1 0 0", kEntSolid3, {0, 0, 1, 0, 1, 1}},  // P4 = P1, P2 or P3: P1 P2 P3
+        {"sl 0 0 1 0 0 0 1 1", kEntSolid3, {0, 0, 1, 0, 1, 1}},  // P3 = P1 or P2: P1 P2 P4
+        {"sl 0 0 0 0 1 0 1 1", kEntSolid3, {0, 0, 1, 0, 1, 1}},  // P1 = P2 alone: P1 P3 P4
         {"sl 0 0 1 0 1 1 0 1", kEntSolid4, {0, 0, 1, 0, 1, 1, 0, 1}},
     };
     for (const SolidCase& c : cases) {

@@ -55,12 +55,11 @@ TEST(AnsiCodePage, ConvertsBothWays) {
         std::string ansi;   // its bytes in the code page
     };
     const Case cases[] = {
-        {932, "t506\xEF\xBC\x8D\xE3\x83\xAC\xE3\x82\xA4\xE3\x83\xA4\xE5\x90\x8D\xE8\xA8\xAD\xE5\xAE\x9A",  // t506－レイヤ名設定
-         "t506\x81\x7C\x83\x8C\x83\x43\x83\x84\x96\xBC\x90\xDD\x92\xE8"},
-        {932, "\xEF\xBD\xB1 \xE2\x91\xA0", "\xB1 \x87\x40"},  // half-width ｱ, circled ①
-        {932, "\xE8\xA1\xA8", "\x95\x5C"},                     // 表: trail byte is "\"
-        {1252, "caf\xC3\xA9 \xE2\x82\xAC", "caf\xE9 \x80"},    // café €
-        {65001, "\xE5\x90\x8D", "\xE5\x90\x8D"},
+        {932, "t506－レイヤ名設定", "t506\x81\x7C\x83\x8C\x83\x43\x83\x84\x96\xBC\x90\xDD\x92\xE8"},
+        {932, "ｱ ①", "\xB1 \x87\x40"},  // half-width ｱ, circled ①
+        {932, "表", "\x95\x5C"},  // 表: trail byte is "\"
+        {1252, "café €", "caf\xE9 \x80"},
+        {65001, "名", "名"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codePage);
@@ -80,11 +79,11 @@ TEST(AnsiCodePage, BothBuildsDecodeTheSameBytesToTheSameText) {
     };
     const Case cases[] = {
         {1252, "\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"},
-        {1252, "\x80\x9F\xFF", u"\u20AC\u0178\u00FF"},
+        {1252, "\x80\x9F\xFF", u"€Ÿÿ"},
         {932, "\x80\xA0\xFD\xFE\xFF", u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3"},
-        {932, "\x85\x40" "a", u"\u30FB" "a"},  // a lead and a trail byte that name no character: one unit
+        {932, "\x85\x40" "a", u"・" "a"},  // a lead and a trail byte that name no character: one unit
         {932, "a\x81", u"a\u30FB"},            // a lead byte cut at the end
-        {932, "\x81\x60\x81\x5C", u"\uFF5E\u2015"},  // the Windows mapping of ～ and ―
+        {932, "\x81\x60\x81\x5C", u"～―"},  // the Windows mapping of ～ and ―
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codePage);
@@ -127,14 +126,14 @@ TEST(AnsiCodePage, OnlyShiftJisCodeSetsCountAs932) {
 
 TEST(AnsiCodePage, CharacterOutsideTheCodePageBecomesQuestionMark) {
     const CodePageScope scope(1252);
-    EXPECT_EQ(platform::EncodeAnsi(U16("a\xE5\x90\x8D" "b")), "a?b");  // a名b
+    EXPECT_EQ(platform::EncodeAnsi(U16("a名b")), "a?b");
 }
 
 // The compact form of lines held in memory: UTF-8, save that a lone
 // surrogate keeps its value, so that every UTF-16 text comes back unchanged.
 TEST(Conversions, Wtf8KeepsEveryUtf16Text) {
     const std::u16string texts[] = {
-        u"",        u"ci 10 20 5", u"\u58C1 \uFF71 \u00E9", u"\U0001F600", u"\xD800", u"a\xDC00b",
+        u"",        u"ci 10 20 5", u"壁 ｱ é", u"😀", u"\xD800", u"a\xDC00b",
         u"\xDBFF\xD800\xDFFF", u"\xDC00\xD800",  std::u16string(1, u'\0') + u"\xFFFF",
     };
     for (const std::u16string& text : texts) {
@@ -151,8 +150,7 @@ TEST(Conversions, Wtf8KeepsEveryUtf16Text) {
 TEST(TextFile, JapaneseRoundTripThroughShiftJis) {
     const CodePageScope scope(932);
     TempDir dir;
-    const std::vector<std::u16string> lines = {U16("\xE3\x83\xAC\xE3\x82\xA4\xE3\x83\xA4\xE5\x90\x8D"),  // レイヤ名
-                                               u"", U16("\xE8\xA1\xA8\xE7\xA4\xBA")};                  // 表示
+    const std::vector<std::u16string> lines = {u"レイヤ名", u"", u"表示"};
     ASSERT_TRUE(platform::WriteTextLines(dir.File("sjis.txt"), lines, false));
     EXPECT_EQ(ReadBytes(dir.path() / "sjis.txt"), "\x83\x8C\x83\x43\x83\x84\x96\xBC\r\n\r\n\x95\x5C\x8E\xA6\r\n");
     const auto read = platform::ReadTextFile(dir.File("sjis.txt"));

@@ -70,7 +70,7 @@ TEST(ToInt, AcceptsExactlyTheIntegerForms) {
         {u"+-1", 0},
         {u"0x-1", 0},
         {u"h10", 0},
-        {u"\uFF11", 0},  // full-width digit
+        {u"１", 0},  // full-width digit
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ToInt(c.text), c.value) << U8(c.text);
@@ -151,7 +151,7 @@ TEST(ToFloat, AcceptsExactlyTheDecimalForms) {
         {u"1d3", 0.0},
         {u"--1", 0.0},
         {u"1 000", 0.0},
-        {u"\uFF11", 0.0},
+        {u"１", 0.0},
         {std::u16string(u"1\0", 2), 0.0},
     };
     for (const Case& c : cases) {

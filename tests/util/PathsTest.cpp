@@ -52,11 +52,11 @@ TEST(Paths, DirNameAndExtensionParts) {
         {u"\\\\?\\UNC\\server\\share\\f", u"\\\\?\\UNC\\server\\share\\", u"f", u""},
         {u"  C:\\dir\\a.jwf  ", u"C:\\dir\\", u"a.jwf  ", u".jwf  "},  // the folder is taken from the trimmed text
         {u"C:\\dir*\\a?.jwf", u"C:\\dir*\\", u"a?.jwf", u".jwf"},       // wildcards are no refused characters here
-        {u"C:\\\u30C7\u30FC\u30BF\\\u56F3\u9762.JWW", u"C:\\\u30C7\u30FC\u30BF\\", u"\u56F3\u9762.JWW", u".jww"},
+        {u"C:\\データ\\図面.JWW", u"C:\\データ\\", u"図面.JWW", u".jww"},
         // Blank texts have no parts.
         {u"", u"", u"", u""},
         {u"   ", u"", u"", u""},
-        {u"\u3000", u"", u"", u""},
+        {u"\u3000", u"", u"", u""},  // U+3000, the ideographic (full-width) space
         // 260 units or more need the extended-length prefix; only the folder part refuses.
         {u"C:\\" + longName + u"\\f.txt", u"", u"f.txt", u".txt"},
         {u"\\\\?\\C:\\" + longName + u"\\f.txt", u"\\\\?\\C:\\" + longName + u"\\", u"f.txt", u".txt"},

@@ -76,18 +76,18 @@ TEST(Text, HalfWidthComparesTheWholeText) {
         {u"~a", false},  // beyond "~"
         {u"\u001F", false},
         {u"\u007F", false},
-        {u"\uFF61", true},
-        {u"\uFF9F", true},
-        {u"\uFF71", true},  // half-width katakana A
-        {u"\uFF60", false},
-        {u"\uFFA0", false},
-        {u"\u3042", false},
+        {u"｡", true},
+        {u"ﾟ", true},
+        {u"ｱ", true},  // half-width katakana A
+        {u"｠", false},
+        {u"\uFFA0", false},  // half-width hangul filler, which shows nothing
+        {u"あ", false},
         {u"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsHalfWidth(c.s), c.half) << U8(c.s);
     EXPECT_TRUE(IsHalfWidth(u'~'));
     EXPECT_TRUE(IsHalfWidth(char16_t(0xFF61)));
-    EXPECT_FALSE(IsHalfWidth(u'\u3000'));
+    EXPECT_FALSE(IsHalfWidth(u'\u3000'));  // the ideographic (full-width) space
 }
 
 TEST(Text, SurrogateKindOfTheFirstUnit) {
@@ -106,7 +106,7 @@ TEST(Text, UpperAndLowerKeepTheLength) {
     EXPECT_EQ(LowerStr(u"ABC.Jwf"), u"abc.jwf");
     EXPECT_EQ(UpperStr(u""), u"");
     EXPECT_EQ(LowerStr(u""), u"");
-    const std::u16string mixed = U16("\xE3\x81\x82" "a\xF0\x9D\x84\x9E");
+    const std::u16string mixed = u"あa𝄞";
     EXPECT_EQ(UpperStr(mixed).size(), mixed.size());
     EXPECT_EQ(LowerStr(mixed).size(), mixed.size());
 }
