@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "tools/Inspector.h"
+#include "tools/RazodiraCommands.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // razodira: the inspector of exchange files, for people who write programs
-// on the library. The program is inspector::Run (Inspector.h); this is only
+// on the library. The program is inspector::Run (RazodiraCommands.h); this is only
 // its entry, which hands over the command line as text.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "platform/Platform.h"
-#include "tools/Inspector.h"
+#include "tools/RazodiraCommands.h"
 
 #ifdef _WIN32
 // The wide command line: a path in any script reaches the program as it was

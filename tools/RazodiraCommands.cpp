@@ -3,7 +3,7 @@
 // there but cannot be read, or an OUT that cannot be written: a message
 // naming the file and the reason, exit status 1. A missing FILE or IN
 // warns and goes on with the initial values, as the library does.
-#include "tools/Inspector.h"
+#include "tools/RazodiraCommands.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,7 +8,7 @@
 
 #include "platform/Platform.h"
 #include "tests/common/TestSupport.h"
-#include "tools/Inspector.h"
+#include "tools/RazodiraCommands.h"
 
 namespace fs = std::filesystem;
 using testing_support::ReadBytes;
@@ -37,7 +37,7 @@ const std::string kExchangeFile = "\xEF\xBB\xBF" "lg2\r\nly5\r\nlc3\r\n0 0 100 0
 
 // A FILE or IN that is there but cannot be read is an error that names it
 // and says why; OUT is never touched (even when it is IN).
-TEST(Inspector, AnInputThatCannotBeReadFailsAndLeavesOutAlone) {
+TEST(RazodiraCommands, AnInputThatCannotBeReadFailsAndLeavesOutAlone) {
     TempDir dir;
     const testing_support::UnreadableFile unreadable(dir.path());
     const std::u16string in = ToU16Path(unreadable.path());
@@ -63,7 +63,7 @@ TEST(Inspector, AnInputThatCannotBeReadFailsAndLeavesOutAlone) {
 }
 
 // An OUT that cannot be written fails the run.
-TEST(Inspector, AnOutputThatCannotBeWrittenFails) {
+TEST(RazodiraCommands, AnOutputThatCannotBeWrittenFails) {
     TempDir dir;
     WriteBytes(dir.path() / "in.txt", kExchangeFile);
     WriteBytes(dir.path() / "kept.txt", "old\r\n");
@@ -79,7 +79,7 @@ TEST(Inspector, AnOutputThatCannotBeWrittenFails) {
 
 // A code page the system lacks is refused before anything is read or
 // written, and the code page in force stays as it was.
-TEST(Inspector, ACodePageTheSystemLacksIsRefusedBeforeAnyFileIsTouched) {
+TEST(RazodiraCommands, ACodePageTheSystemLacksIsRefusedBeforeAnyFileIsTouched) {
     TempDir dir;
     WriteBytes(dir.path() / "in.txt", "lg2\r\nly5\r\n");
     WriteBytes(dir.path() / "out.txt", "old\r\n");
@@ -93,7 +93,7 @@ TEST(Inspector, ACodePageTheSystemLacksIsRefusedBeforeAnyFileIsTouched) {
 
 // An Escape pressed in any window while the inspector runs must not empty
 // what it writes: it never watches the keyboard.
-TEST(Inspector, TheKeyboardNeverStopsARewrite) {
+TEST(RazodiraCommands, TheKeyboardNeverStopsARewrite) {
     TempDir dir;
     WriteBytes(dir.path() / "in.txt", kExchangeFile);
     for (const bool polylines : {false, true}) {
@@ -111,7 +111,7 @@ TEST(Inspector, TheKeyboardNeverStopsARewrite) {
 
 // Texts are escaped as they are written: a backslash followed by "u" and
 // hex digits stays that text, and a lone surrogate becomes its escape.
-TEST(Inspector, DumpEscapesEveryTextAsItIsWritten) {
+TEST(RazodiraCommands, DumpEscapesEveryTextAsItIsWritten) {
     TempDir dir;
     const std::u16string lines =
         u"file=C:\\u0001ABCD\\x.jww\r\nlgn" + std::u16string(1, char16_t{0xD800}) + u" \"q\"\r\n";
@@ -128,7 +128,7 @@ TEST(Inspector, DumpEscapesEveryTextAsItIsWritten) {
 }
 
 // A missing FILE is no error: a warning, and the initial values.
-TEST(Inspector, AMissingFileWarnsAndGivesTheInitialValues) {
+TEST(RazodiraCommands, AMissingFileWarnsAndGivesTheInitialValues) {
     TempDir dir;
     const TRun run = Inspect({u"stats", dir.File("none.txt")});
     EXPECT_EQ(run.status, inspector::kSuccess);
@@ -138,7 +138,7 @@ TEST(Inspector, AMissingFileWarnsAndGivesTheInitialValues) {
 
 // Paths are text, whatever the code page: a Japanese folder is found with
 // --acp 65001 on a Shift-JIS system and the other way round.
-TEST(Inspector, PathsInAnyScriptWhateverTheCodePage) {
+TEST(RazodiraCommands, PathsInAnyScriptWhateverTheCodePage) {
     TempDir dir;
     const fs::path folder = dir.path() / fs::path(U16("図面"));
     fs::create_directory(folder);
