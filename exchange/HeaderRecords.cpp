@@ -48,6 +48,18 @@ std::int32_t LayerIndex(std::int32_t lgrp, std::int32_t lay) {
     return InGroupRange(lgrp) && InGroupRange(lay) ? lgrp * 16 + lay : -1;
 }
 
+// The first record of a kind in the file gives the drawing's current value
+// (its must-write flag marks that none was read yet); every record gives the
+// value in force for the records after it.
+std::int32_t TakeState(bool& first, std::int32_t& current, std::int32_t& inForce, std::int32_t v) {
+    if (first) {
+        current = v;
+        first = false;
+    }
+    inForce = v;
+    return v;
+}
+
 }  // namespace
 
 // --- Header records -------------------------------------------------------------
@@ -117,58 +129,33 @@ void TRecordReader::LayName(TJGdata& jg, const Fields& f) {
 // All but "z1" to "z5" end a polyline.
 
 void TRecordReader::LGrp(TJGdata& jg, const Fields& f) {
-    const std::int32_t v = HexDigitAt2(f[0]);
-    if (jg.w_FlgLGrp) {
-        jg.CurLGrp = v;
-        jg.w_FlgLGrp = false;
-    }
-    jg.w_LGrp = v;
+    const std::int32_t v = TakeState(jg.w_FlgLGrp, jg.CurLGrp, jg.w_LGrp, HexDigitAt2(f[0]));
     if (f.N() >= 2)
         if (std::int32_t* stat = Entry(jg.LGrpStat, v)) *stat = I(f, 1);
     jg.w_CrvFl = false;
 }
 
 void TRecordReader::Lay(TJGdata& jg, const Fields& f) {
-    const std::int32_t v = HexDigitAt2(f[0]);
-    if (jg.w_FlgLay) {
-        jg.CurLay = v;
-        jg.w_FlgLay = false;
-    }
-    jg.w_Lay = v;
+    const std::int32_t v = TakeState(jg.w_FlgLay, jg.CurLay, jg.w_Lay, HexDigitAt2(f[0]));
     if (f.N() >= 2)
         if (std::int32_t* stat = Entry(jg.LayStat, LayerIndex(jg.w_LGrp, v))) *stat = I(f, 1);
     jg.w_CrvFl = false;
 }
 
 void TRecordReader::Col(TJGdata& jg, const Fields& f) {
-    const std::int32_t v = ToInt(From(f[0], 2));
-    if (jg.w_FlgCol) {
-        jg.CurCol = v;
-        jg.w_FlgCol = false;
-    }
-    jg.w_Col = v;
+    const std::int32_t v = TakeState(jg.w_FlgCol, jg.CurCol, jg.w_Col, ToInt(From(f[0], 2)));
     // Colour 10 carries its free solid colour in the second field.
     if (v == 10 && f.N() >= 2) jg.w_SlCol = I(f, 1);
     jg.w_CrvFl = false;
 }
 
 void TRecordReader::Ltp(TJGdata& jg, const Fields& f) {
-    const std::int32_t v = ToInt(From(f[0], 2));
-    if (jg.w_FlgLtp) {
-        jg.CurLtp = v;
-        jg.w_FlgLtp = false;
-    }
-    jg.w_Ltp = v;
+    TakeState(jg.w_FlgLtp, jg.CurLtp, jg.w_Ltp, ToInt(From(f[0], 2)));
     jg.w_CrvFl = false;
 }
 
 void TRecordReader::Wid(TJGdata& jg, const Fields& f) {
-    const std::int32_t v = ToInt(From(f[0], 2));
-    if (jg.w_FlgWid) {
-        jg.CurWid = v;
-        jg.w_FlgWid = false;
-    }
-    jg.w_Wid = v;
+    TakeState(jg.w_FlgWid, jg.CurWid, jg.w_Wid, ToInt(From(f[0], 2)));
     jg.WidF = true;
     jg.w_CrvFl = false;
 }
