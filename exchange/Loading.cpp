@@ -195,6 +195,13 @@ struct TTableMark {
     }
 };
 
+// Storage more than twice a table's length goes back (the length, the
+// growth rule's, stays).
+template <typename T>
+void TrimRoom(std::vector<T>& table) {
+    if (table.capacity() > 2 * table.size() + 1000) table.shrink_to_fit();
+}
+
 template <typename... T>
 std::tuple<T...> Copies(const std::tuple<T&...>& fields) {
     return fields;
@@ -248,6 +255,7 @@ struct TJGdata::TLoading final : platform::LineReceiver {
     void Line(std::u16string_view line) override { jg.ParseTempLine(line); }
     void Progress(std::uint64_t bytesBefore, std::uint64_t fileBytes) override {
         read = fileBytes > 0 ? std::min(1.0, static_cast<double>(bytesBefore) / static_cast<double>(fileBytes)) : 0.0;
+        bytes = static_cast<double>(fileBytes);
     }
 
     void Restore() const {
@@ -262,32 +270,44 @@ struct TJGdata::TLoading final : platform::LineReceiver {
     // A table about to outgrow its storage gets room for what the whole file
     // brings at the pace of this load so far, a fifth more, and at least
     // twice the room it had; 0 while the pace is not known (the first piece,
-    // or nothing added yet), and then the table grows as usual.
-    std::size_t Room(const void* table, std::size_t capacity, std::int32_t count) const {
+    // or nothing added yet), and then the table grows as usual. The pace is
+    // trusted up to twice the file's size in entries' bytes: a kind that
+    // crowds the start of a file and then stops (texts first, then millions
+    // of lines) would otherwise ask for hundreds of times its records.
+    std::size_t Room(const void* table, std::size_t capacity, std::int32_t count, std::size_t entryBytes) const {
         const std::size_t length = AllocatedLength(static_cast<std::size_t>(count) + 1);  // after the next append
         if (count < 0 || length <= capacity || read <= 0.0) return 0;
         std::int32_t before = -1;
         std::apply([&](const auto&... mark) { ((mark.table == table ? before = mark.count : 0), ...); }, tables);
         if (before < 0 || count <= before) return 0;
-        const double pace = before + (count - before) / read * 1.2;
+        const double pace = std::min(before + (count - before) / read * 1.2, 2 * bytes / static_cast<double>(entryBytes));
         return std::max({length, static_cast<std::size_t>(pace), 2 * capacity});
+    }
+
+    // Room that the pace foretold and the rest of the file did not bring is
+    // given back: a table keeps at most twice its length.
+    void GiveBackRoom() const {
+        std::apply([](const auto&... t) { (TrimRoom(t.table), ...); }, TLoadedState::Tables(jg));
     }
 
     TJGdata& jg;
     decltype(Copies(TLoadedState::Fields(std::declval<TJGdata&>()))) fields;
     std::array<TJwwMojisyu, 11> mojisyu;
     decltype(TLoadedState::Marks(std::declval<TJGdata&>())) tables;
-    double read = 0.0;  // the share of the file's bytes read before the current piece
+    double read = 0.0;   // the share of the file's bytes read before the current piece
+    double bytes = 0.0;  // the file's size
 };
 
-std::size_t TJGdata::LoadingRoom(const void* table, std::size_t capacity, std::int32_t count) const {
-    return r_Loading ? r_Loading->Room(table, capacity, count) : 0;
+std::size_t TJGdata::LoadingRoom(const void* table, std::size_t capacity, std::int32_t count,
+                                 std::size_t entryBytes) const {
+    return r_Loading ? r_Loading->Room(table, capacity, count, entryBytes) : 0;
 }
 
 std::optional<platform::TextEncoding> TJGdata::LoadLines(const TLineSource& read) {
     TLoading loading(*this);
     const std::optional<platform::TextEncoding> encoding = read(loading);
-    if (!encoding) loading.Restore();
+    if (encoding) loading.GiveBackRoom();
+    else loading.Restore();
     return encoding;
 }
 

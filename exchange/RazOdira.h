@@ -324,7 +324,7 @@ private:
     struct TLoadedState;              // what loading a file may change (Loading.cpp)
     struct TLoading;                  // a file being loaded (Loading.cpp)
     TLoading* r_Loading = nullptr;    // while OpenTempFile reads a file
-    std::size_t LoadingRoom(const void* table, std::size_t capacity, std::int32_t count) const;
+    std::size_t LoadingRoom(const void* table, std::size_t capacity, std::int32_t count, std::size_t entryBytes) const;
     template <typename T>
     void MakeRoom(std::vector<T>& table, std::int32_t count);
     // Writer helpers (CommandBuffer.cpp ... ElementBuilders.cpp); the reader
@@ -367,7 +367,7 @@ template <typename T>
 void TJGdata::MakeRoom(std::vector<T>& table, std::int32_t count) {
     if (r_Loading == nullptr || count < 0 || AllocatedLength(static_cast<std::size_t>(count) + 1) <= table.capacity())
         return;
-    if (const std::size_t room = LoadingRoom(&table, table.capacity(), count)) table.reserve(room);
+    if (const std::size_t room = LoadingRoom(&table, table.capacity(), count, sizeof(T))) table.reserve(room);
 }
 
 template <typename Record>

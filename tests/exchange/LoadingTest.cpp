@@ -172,3 +172,21 @@ TEST(Loading, AReadThatFailsPartWayLeavesTheObjectAsItWas) {
     }
     EXPECT_EQ(jg.EntCircN, 2);  // the successful load wrote its circle over entry 1
 }
+
+// Tables get room for the rest of the file at the pace read so far. A kind
+// that crowds the start of a file and then stops keeps no more than twice its
+// length once the file is read: texts first, then many lines.
+TEST(Loading, RoomForetoldByAKindThatStopsIsGivenBack) {
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i) bytes += "ch 1 2 3 4 \"t\r\n";
+    for (int i = 0; i < 400000; ++i) bytes += "0 0 " + std::to_string(i) + " 5\r\n";
+    TempDir dir;
+    WriteBytes(dir.path() / "JWC_TEMP.TXT", bytes);
+    TJGdata jg;
+    ASSERT_TRUE(jg.OpenTempFile(dir.File("JWC_TEMP.TXT")));
+    ASSERT_EQ(jg.EntTextN, 20000);
+    ASSERT_EQ(jg.EntLineN, 400000);
+    EXPECT_EQ(jg.EntText.size(), 20000u);  // the growth rule's length
+    EXPECT_LE(jg.EntText.capacity(), 2 * jg.EntText.size() + 1000);
+    EXPECT_LE(jg.EntLine.capacity(), 2 * jg.EntLine.size() + 1000);
+}
