@@ -299,8 +299,8 @@ public:
     TextEncoder(LineSource& lines, bool utf8Bom)
         : lines_(lines), mark_(utf8Bom), utf8_(utf8Bom || AnsiCodePage() == 65001) {}
 
-    // The next piece; an empty one at the end. False when the ANSI
-    // conversion fails.
+    // Appends the next piece to `piece` (which may hold earlier ones);
+    // nothing at the end. False when the ANSI conversion fails.
     bool Next(std::string& piece) {
         piece.reserve(kPieceBytes + 4096);  // a piece and the line that ends it, mostly
         if (mark_) {
@@ -309,7 +309,7 @@ public:
         }
         if (utf8_) {
             const std::size_t from = piece.size();
-            while (piece.size() < kPieceBytes) {
+            while (piece.size() - from < kPieceBytes) {
                 const std::optional<std::string_view> line = lines_.Next();
                 if (!line) break;
                 piece += *line;

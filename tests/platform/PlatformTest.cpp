@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -159,6 +161,27 @@ TEST(TextFile, JapaneseRoundTripThroughShiftJis) {
     const auto split = platform::SplitLines(read->text);
     ASSERT_EQ(split.size(), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(std::u16string(split[i]), lines[i]);
+}
+
+// The whole text at once and the file written a piece at a time are the same
+// bytes, for texts of many pieces in every form.
+TEST(TextFile, ManyPiecesMakeTheSameBytesInMemoryAndOnDisk) {
+    const std::vector<std::u16string> lines(30000, u"0123456789 レイヤ名");
+    for (const auto& [codePage, utf8Bom] : {std::pair{932, false}, {932, true}, {1252, true}, {65001, false}}) {
+        SCOPED_TRACE(std::to_string(codePage) + (utf8Bom ? " with mark" : ""));
+        const CodePageScope scope(codePage);
+        const std::optional<std::string> bytes = platform::EncodeTextLines(lines, utf8Bom);
+        ASSERT_TRUE(bytes);
+        const std::string line = *platform::EncodeAnsi(lines[0]);
+        const std::string one = utf8Bom ? platform::Utf16ToUtf8(lines[0]) + "\r\n" : line + "\r\n";
+        EXPECT_EQ(bytes->size(), (utf8Bom ? 3 : 0) + lines.size() * one.size());
+        EXPECT_TRUE(bytes->ends_with(one));
+        TempDir dir;
+        ASSERT_TRUE(platform::WriteTextLines(dir.File("out.txt"), lines, utf8Bom));
+        const std::string written = ReadBytes(dir.path() / "out.txt");
+        EXPECT_EQ(written.size(), bytes->size());
+        EXPECT_TRUE(written == *bytes);  // (not printed: hundreds of kilobytes)
+    }
 }
 
 TEST(TextFile, ByteOrderMarkDecidesTheEncoding) {
