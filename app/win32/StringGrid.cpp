@@ -40,7 +40,9 @@ void TStringGridWindow::MeasureRows() {
     if (HDC dc = GetDC(nullptr)) {
         HGDIOBJ old = SelectObject(dc, font_);
         TEXTMETRICW metrics{};
-        if (GetTextMetricsW(dc, &metrics)) rowHeight_ = std::max<int>(rowHeight_, metrics.tmHeight + dpi_.Scale(kRowPadding));
+        if (GetTextMetricsW(dc, &metrics)) {
+            rowHeight_ = std::max<int>(rowHeight_, metrics.tmHeight + dpi_.Scale(kRowPadding));
+        }
         SelectObject(dc, old);
         ReleaseDC(nullptr, dc);
     }
