@@ -336,13 +336,15 @@ LRESULT TMainWindow::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
     const TFontHandle oldUiFont = std::move(uiFont_);
     const TFontHandle oldGothicFont = std::move(gothicFont_);
     MakeFonts();
-    for (TNativeControl* control :
-         std::initializer_list<TNativeControl*>{tabControl1_.get(), labelM_.get(), label1_.get(), edit1_.get(),
-                                                label2_.get(), stringGrid1_.get(), label3_.get(), stringGrid2_.get(),
-                                                button1_.get(), button2_.get(), button4_.get()}) {
-        control->Rescale(uiFont_.get(), dpi_);
+    if (panel1_) {  // the controls are there
+        for (TNativeControl* control :
+             std::initializer_list<TNativeControl*>{tabControl1_.get(), labelM_.get(), label1_.get(), edit1_.get(),
+                                                    label2_.get(), stringGrid1_.get(), label3_.get(),
+                                                    stringGrid2_.get(), button1_.get(), button2_.get(), button4_.get()}) {
+            control->Rescale(uiFont_.get(), dpi_);
+        }
+        button3_->Rescale(gothicFont_.get(), dpi_);
     }
-    button3_->Rescale(gothicFont_.get(), dpi_);
     const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
     SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
