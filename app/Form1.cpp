@@ -3,13 +3,20 @@
 #include "app/Form1.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "util/MyFunc.h"
 
 namespace {
 
-
 const char16_t* const kExchangeFileName = u"JWC_TEMP.TXT";
+
+// Widths of the grids' columns in the design, pixels at 96 DPI: the row
+// headers, and how column 1 fills the rest (a margin, a minimum).
+constexpr std::int32_t kGroupHeaderWidth = 24;
+constexpr std::int32_t kLayerHeaderWidth = 36;
+constexpr std::int32_t kNameColumnMargin = 8;
+constexpr std::int32_t kNameColumnMinimum = 100;
 
 // Position just after the last path delimiter ("\" on Windows; "/" as well,
 // so that the same logic serves the POSIX build).
@@ -51,6 +58,22 @@ controls::TBounds InSight(controls::TBounds bounds, const std::vector<controls::
     return bounds;
 }
 
+// The kept geometry (pixels at 96 DPI) on the screen at the window's
+// density: the size always scales, the place where it was kept scaled.
+controls::TBounds OnScreen(const controls::TBounds& kept, const controls::TFormScale& scale) {
+    const controls::TDpi place = scale.placeScaled ? scale.dpi : controls::TDpi{};
+    return {place.Scale(kept.left), place.Scale(kept.top), scale.dpi.Scale(kept.width),
+            scale.dpi.Scale(kept.height)};
+}
+
+// The window's geometry as it is kept, OnScreen undone: a window shown and
+// not moved records what was read.
+controls::TBounds AsKept(const controls::TBounds& shown, const controls::TFormScale& scale) {
+    const controls::TDpi place = scale.placeScaled ? scale.dpi : controls::TDpi{};
+    return {place.Unscale(shown.left), place.Unscale(shown.top), scale.dpi.Unscale(shown.width),
+            scale.dpi.Unscale(shown.height)};
+}
+
 }  // namespace
 
 const char16_t* const TForm1::kTitle = u"t506－レイヤ名設定";
@@ -67,9 +90,9 @@ TForm1::TForm1(controls::TFormHost& host, std::u16string exePath) : host_(host),
     for (char16_t c = 0; c < kPageCount; ++c) {
         TabControl1.Tabs.push_back(std::u16string(1, static_cast<char16_t>(u'①' + c)));
     }
-    StringGrid1.SetColWidth(0, 24);
+    StringGrid1.SetColWidth(0, kGroupHeaderWidth);
     StringGrid1.SetColWidth(1, 101);
-    StringGrid2.SetColWidth(0, 36);
+    StringGrid2.SetColWidth(0, kLayerHeaderWidth);
     StringGrid2.SetColWidth(1, 94);
     Panel4.SetStartWidth(213);
 
@@ -95,9 +118,12 @@ void TForm1::FormShow() {
     ExeDir = exePath_.substr(0, AfterLastDelimiter(exePath_));
     DatFile = WithExtension(exePath_, u".dat");
     OpenDatFile();
-    host_.SetFormBounds(InSight({Fmx, Fmy, Fmw, Fmh}, host_.WorkAreas()));
-    // Within what the window laid out at that size can show.
-    Panel4.SetWidth(Splitter1.PanelWidthFor(P4w));
+    host_.SetFormBounds(InSight(OnScreen({Fmx, Fmy, Fmw, Fmh}, host_.FormScale()), host_.WorkAreas()));
+    // Within what the window laid out at that size can show, at the density
+    // of the screen it has come to.
+    const controls::TDpi dpi = host_.FormScale().dpi;
+    Splitter1.SetDpi(dpi);
+    Panel4.SetWidth(Splitter1.PanelWidthFor(dpi.Scale(P4w)));
     LabelM.SetText(u"");
     OKflag = false;
 
@@ -132,12 +158,13 @@ void TForm1::WarnDatFileUnreadable() {
 void TForm1::FormClose() {
     if (OKflag) {
         RunGaibuProc();
-        const controls::TBounds bounds = host_.FormBounds();
+        const controls::TFormScale scale = host_.FormScale();
+        const controls::TBounds bounds = AsKept(host_.FormBounds(), scale);
         Fmx = bounds.left;
         Fmy = bounds.top;
         Fmw = bounds.width;
         Fmh = bounds.height;
-        P4w = Panel4.Width();
+        P4w = scale.dpi.Unscale(Panel4.Width());
         // Stored pages that could not be read are kept: saving would replace
         // all 20 with the empty pages shown instead.
         if (!DatFileUnreadable) SaveDatFile();
@@ -145,13 +172,30 @@ void TForm1::FormClose() {
     JG.reset();
 }
 
+// Column 0 keeps its width of the design, column 1 fills the rest of the
+// grid, both at the window's density.
 void TForm1::FitNameColumns() {
-    for (controls::TStringGrid* grid : {&StringGrid1, &StringGrid2}) {
-        grid->SetColWidth(1, std::max(grid->ClientWidth() - grid->ColWidth(0) - 8, 100));
+    const controls::TDpi dpi = host_.FormScale().dpi;
+    const std::pair<controls::TStringGrid*, std::int32_t> grids[] = {{&StringGrid1, kGroupHeaderWidth},
+                                                                    {&StringGrid2, kLayerHeaderWidth}};
+    for (const auto& [grid, headerWidth] : grids) {
+        const std::int32_t header = dpi.Scale(headerWidth);
+        if (grid->ColWidth(0) != header) grid->SetColWidth(0, header);
+        grid->SetColWidth(1, std::max(grid->ClientWidth() - header - dpi.Scale(kNameColumnMargin),
+                                      dpi.Scale(kNameColumnMinimum)));
     }
 }
 
 void TForm1::FormResize() { FitNameColumns(); }
+
+// The splitter's limits follow the new density, the panel keeps its width in
+// pixels of the design, and the columns are fitted again.
+void TForm1::FormDpiChanged(controls::TDpi before) {
+    const controls::TDpi dpi = host_.FormScale().dpi;
+    Splitter1.SetDpi(dpi);
+    Panel4.SetWidth(Splitter1.PanelWidthFor(dpi.Scale(before.Unscale(Panel4.Width()))));
+    FitNameColumns();
+}
 
 void TForm1::Panel4Resize() { FitNameColumns(); }
 

@@ -54,8 +54,11 @@ public:
     bool DatFileUnreadable = false;
     std::u16string DatFileReadError;  // why, in the system's words
     bool OKflag = false;
-    std::int32_t Fmx = 50, Fmy = 50, Fmw = 480, Fmh = 320;  // window place and outer size
-    std::int32_t P4w = 240;  // width of Panel4
+    // Window place and outer size, and the width of Panel4, in pixels at 96
+    // DPI: FormShow shows them at the window's density, FormClose records
+    // them back (controls::TFormScale).
+    std::int32_t Fmx = 50, Fmy = 50, Fmw = 480, Fmh = 320;
+    std::int32_t P4w = 240;
     std::u16string JFile;    // environment file chosen last
     std::int32_t LayN = 1;   // selected page, 1 to 20
     std::array<TLayerTable, kPageCount + 1> LayTbl;  // pages 1 to 20; entry 0 unused
@@ -65,6 +68,8 @@ public:
     void FormShow();
     void FormClose();
     void FormResize();
+    // The window moved to a screen of another density (it was `before`).
+    void FormDpiChanged(controls::TDpi before);
     void Panel4Resize();
     void TabControl1Changing(bool& allowChange);
     void TabControl1Change();

@@ -1,7 +1,8 @@
 // The preset file beside the executable: window geometry, the environment
 // file chosen last, the page chosen last and the 20 pages, one text a line.
 //
-//   line 1..5   Fmx, Fmy, Fmw, Fmh, P4w
+//   line 1..5   Fmx, Fmy, Fmw, Fmh, P4w (pixels at 96 DPI, whatever the
+//               screen's density: see TForm1::FormShow)
 //   line 6      JFile
 //   line 7      LayN (1 to 20; anything else reads as 1)
 //   line 8 + (p - 1) * 273 + r   page p: r = 0 comment, 1..16 group names,

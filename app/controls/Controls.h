@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/Dpi.h"
+
 namespace controls {
 
 // What a backend attaches to a control to hear of changes made by the form.
@@ -121,12 +123,19 @@ public:
 
 // The splitter right of a left-aligned panel, and the rules for the panel's
 // width, whatever sets it (a drag, the preset file): the area right of the
-// splitter keeps kMinSize pixels, and a panel of kMinSize or less collapses
-// to nothing.
+// splitter keeps the minimum size, and a panel of the minimum or less
+// collapses to nothing. Widths are window pixels; the bar's width and the
+// minimum are kWidth and kMinSize pixels of the design, scaled to the
+// window's density.
 class TSplitter : public TControl {
 public:
-    static constexpr std::int32_t kWidth = 3;
-    static constexpr std::int32_t kMinSize = 30;
+    static constexpr std::int32_t kWidth = 3;     // at 96 DPI
+    static constexpr std::int32_t kMinSize = 30;  // at 96 DPI
+
+    // The window's density, set by the form; 96 until then.
+    void SetDpi(TDpi dpi) { dpi_ = dpi; }
+    std::int32_t BarWidth() const { return dpi_.Scale(kWidth); }
+    std::int32_t MinSize() const { return dpi_.Scale(kMinSize); }
 
     // Width of the area that the panel, the splitter and the rest share, set
     // by the backend's layout. Until a layout has set it, only the collapse
@@ -135,11 +144,12 @@ public:
 
     // The panel width that a wish for `width` pixels gives.
     std::int32_t PanelWidthFor(std::int32_t width) const {
-        if (areaWidth_) width = std::min(width, std::max(0, *areaWidth_ - kWidth - kMinSize));
-        return width <= kMinSize ? 0 : width;
+        if (areaWidth_) width = std::min(width, std::max(0, *areaWidth_ - BarWidth() - MinSize()));
+        return width <= MinSize() ? 0 : width;
     }
 
 private:
+    TDpi dpi_;
     std::optional<std::int32_t> areaWidth_;
 };
 
@@ -232,6 +242,17 @@ struct TBounds {
     std::int32_t left = 0, top = 0, width = 0, height = 0;
 };
 
+// How the window's geometry kept in pixels at 96 DPI meets the screen.
+struct TFormScale {
+    TDpi dpi;  // the window's density
+    // Whether a kept place is in pixels at 96 DPI as well. A program that
+    // declares no awareness of the screen's density (as older versions of
+    // this one) kept the place it was given: where the system stretches
+    // such a program, that is a place in pixels at 96 DPI; where it gives
+    // every program the screen's own pixels, a place on the screen as it is.
+    bool placeScaled = true;
+};
+
 // What a backend does for the form: its window, its dialogs.
 class TFormHost {
 public:
@@ -246,6 +267,8 @@ public:
     virtual void CloseForm() = 0;
     virtual TBounds FormBounds() const = 0;
     virtual void SetFormBounds(const TBounds& bounds) = 0;
+    // The window's density now, for the geometry it keeps.
+    virtual TFormScale FormScale() const = 0;
     // The work area (the screen less the task bar) of every monitor, the
     // primary monitor's first.
     virtual std::vector<TBounds> WorkAreas() const = 0;

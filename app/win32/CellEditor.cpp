@@ -25,6 +25,11 @@ void TCellEditor::Create() {
     SetWindowSubclass(hwnd_, &TCellEditor::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
+void TCellEditor::SetFont(HFONT font) {
+    font_ = font;
+    if (hwnd_) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+}
+
 // Closed: opens on the current cell with its text, all selected, so that
 // what is typed replaces it. Open: keeps its text and selection, whatever
 // opens it again. Either way the cell is brought into view and the editor

@@ -51,6 +51,8 @@ public:
     ~TCellEditor() override;
 
     bool IsOpen() const { return state_ == TState::Open; }
+    // The grid's font changed (the window came to a screen of another density).
+    void SetFont(HFONT font);
     bool HasFocus() const { return hwnd_ && GetFocus() == hwnd_; }
 
     // Events from the grid (see the table above).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/win32/Dpi.h"
 #include "app/win32/Resource.h"
 
 namespace win32ui {
@@ -23,36 +24,42 @@ SIZE TextSize(HWND hwnd, HFONT font, const std::u16string& text, UINT format) {
     return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
-// Sizes the box to its text and centres it on the screen of its owner.
+// Sizes the box to its text and centres it on the screen of its owner. The
+// sizes are pixels at 96 DPI, scaled to the box's density; the icon has the
+// system's size.
 void Arrange(HWND dialog, const Request& request) {
-    constexpr int kMargin = 12;
-    constexpr int kIcon = 32;
-    constexpr int kGap = 10;
-    constexpr int kButtonHeight = 25;
-    constexpr int kButtonGap = 8;
+    const controls::TDpi dpi = WindowDpi(dialog);
+    const int margin = dpi.Scale(12);
+    const int iconWidth = GetSystemMetrics(SM_CXICON);
+    const int iconHeight = GetSystemMetrics(SM_CYICON);
+    const int gap = dpi.Scale(10);
+    const int buttonHeight = dpi.Scale(25);
+    const int buttonGap = dpi.Scale(8);
+    const int buttonMinWidth = dpi.Scale(80);
+    const int buttonPadding = dpi.Scale(24);  // left and right of a caption, together
     HWND icon = GetDlgItem(dialog, IDC_CONFIRM_ICON);
     HWND text = GetDlgItem(dialog, IDC_CONFIRM_TEXT);
     HWND yes = GetDlgItem(dialog, IDYES);
     HWND no = GetDlgItem(dialog, IDNO);
 
     const SIZE textSize = TextSize(text, request.font, *request.text, DT_LEFT);
-    int buttonWidth = 80;
+    int buttonWidth = buttonMinWidth;
     for (HWND button : {yes, no}) {
         const SIZE caption = TextSize(button, request.font, WindowText(button), DT_SINGLELINE);
-        buttonWidth = std::max<int>(buttonWidth, caption.cx + 24);
+        buttonWidth = std::max<int>(buttonWidth, caption.cx + buttonPadding);
     }
-    const int textLeft = kMargin + kIcon + kGap;
-    const int bodyHeight = std::max<int>(kIcon, textSize.cy);
-    const int buttonsWidth = 2 * buttonWidth + kButtonGap;
-    const int clientWidth = std::max<int>(textLeft + textSize.cx + kMargin, buttonsWidth + 2 * kMargin);
-    const int buttonTop = kMargin + bodyHeight + 2 * kGap;
-    const int clientHeight = buttonTop + kButtonHeight + kMargin;
+    const int textLeft = margin + iconWidth + gap;
+    const int bodyHeight = std::max<int>(iconHeight, textSize.cy);
+    const int buttonsWidth = 2 * buttonWidth + buttonGap;
+    const int clientWidth = std::max<int>(textLeft + textSize.cx + margin, buttonsWidth + 2 * margin);
+    const int buttonTop = margin + bodyHeight + 2 * gap;
+    const int clientHeight = buttonTop + buttonHeight + margin;
 
-    SetWindowPos(icon, nullptr, kMargin, kMargin, kIcon, kIcon, SWP_NOZORDER);
-    SetWindowPos(text, nullptr, textLeft, kMargin + (bodyHeight - textSize.cy) / 2, textSize.cx, textSize.cy, SWP_NOZORDER);
+    SetWindowPos(icon, nullptr, margin, margin, iconWidth, iconHeight, SWP_NOZORDER);
+    SetWindowPos(text, nullptr, textLeft, margin + (bodyHeight - textSize.cy) / 2, textSize.cx, textSize.cy, SWP_NOZORDER);
     const int buttonsLeft = (clientWidth - buttonsWidth) / 2;
-    SetWindowPos(yes, nullptr, buttonsLeft, buttonTop, buttonWidth, kButtonHeight, SWP_NOZORDER);
-    SetWindowPos(no, nullptr, buttonsLeft + buttonWidth + kButtonGap, buttonTop, buttonWidth, kButtonHeight, SWP_NOZORDER);
+    SetWindowPos(yes, nullptr, buttonsLeft, buttonTop, buttonWidth, buttonHeight, SWP_NOZORDER);
+    SetWindowPos(no, nullptr, buttonsLeft + buttonWidth + buttonGap, buttonTop, buttonWidth, buttonHeight, SWP_NOZORDER);
 
     RECT frame{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(dialog, GWL_STYLE)), FALSE,

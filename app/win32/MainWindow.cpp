@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <commctrl.h>
+#include <initializer_list>
+#include <utility>
 
 #include "app/win32/ConfirmBox.h"
 #include "app/win32/OpenDialog.h"
@@ -19,21 +21,27 @@ constexpr UINT kMsgDestroy = WM_APP + 1;
 constexpr UINT kMsgShowWarnings = WM_APP + 2;
 
 // Sizes in pixels at 96 dots per inch, as the window is designed; the
-// system stretches the whole window on denser screens.
+// layout and the fonts scale them to the window's density (Scaled).
 constexpr int kFontHeight = 13;
 constexpr int kPanel2Height = 41;
 constexpr int kLabelMHeight = 16;
 constexpr int kPanel3Height = 28;
 constexpr int kLabel1Width = 42;
+constexpr int kLabel1Margin = 2;  // right of its text
 constexpr int kButton3Width = 98;
 constexpr int kGridLabelHeight = 16;
 constexpr int kTabWidth = 26;
-constexpr RECT kButton1Rect{4, 4, 4 + 85, 4 + 35};
-constexpr RECT kButton2Rect{100, 4, 100 + 130, 4 + 35};
-constexpr RECT kButton4Rect{273, 4, 273 + 157, 4 + 35};
 
-HFONT MakeFont(const wchar_t* face, BYTE charset, BYTE pitchAndFamily) {
-    return CreateFontW(-kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+// A button's place on Panel2 and its size.
+struct TDesignRect {
+    int left, top, width, height;
+};
+constexpr TDesignRect kButton1Rect{4, 4, 85, 35};
+constexpr TDesignRect kButton2Rect{100, 4, 130, 35};
+constexpr TDesignRect kButton4Rect{273, 4, 157, 35};
+
+HFONT MakeFont(const wchar_t* face, BYTE charset, BYTE pitchAndFamily, controls::TDpi dpi) {
+    return CreateFontW(-dpi.Scale(kFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitchAndFamily, face);
 }
 
@@ -50,9 +58,7 @@ RECT Rect(int left, int top, int right, int bottom) {
 }  // namespace
 
 TMainWindow::TMainWindow()
-    : uiFont_(MakeFont(L"Tahoma", DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS)),
-      gothicFont_(MakeFont(L"ＭＳ ゴシック", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN)),
-      paleGreen_(CreateSolidBrush(kPaleGreen)),
+    : paleGreen_(CreateSolidBrush(kPaleGreen)),
       form_(std::make_unique<TForm1>(*this, platform::ExecutablePath())) {}
 
 TMainWindow::~TMainWindow() {
@@ -71,6 +77,8 @@ bool TMainWindow::Create(int showCommand) {
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 480, 320, nullptr, nullptr,
                     Instance(), this);
     if (!hwnd_) return false;
+    dpi_ = WindowDpi(hwnd_);
+    MakeFonts();
     CreateControls();
     Layout();
     form_->FormShow();
@@ -80,9 +88,15 @@ bool TMainWindow::Create(int showCommand) {
     return true;
 }
 
+// The window's font (Tahoma) and Button3's, at the window's density.
+void TMainWindow::MakeFonts() {
+    uiFont_.reset(MakeFont(L"Tahoma", DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS, dpi_));
+    gothicFont_.reset(MakeFont(L"ＭＳ ゴシック", SHIFTJIS_CHARSET, FIXED_PITCH | FF_MODERN, dpi_));
+}
+
 void TMainWindow::CreateControls() {
     TForm1& f = *form_;
-    const auto args = [this](HWND parent, int id) { return TCreateArgs{parent, id, uiFont_.get()}; };
+    const auto args = [this](HWND parent, int id) { return TCreateArgs{parent, id, uiFont_.get(), dpi_}; };
 
     // Panel1 (fills) above Panel2 (bottom): children are created in focus
     // order within each panel.
@@ -104,7 +118,7 @@ void TMainWindow::CreateControls() {
     label1_ = std::make_unique<TLabelWindow>(f.Label1, args(p3, IDC_LABEL1), TLabelAlign::LeftMiddle, panel3_->Colour(),
                                              panel3_->Brush());
     edit1_ = std::make_unique<TEditWindow>(f.Edit1, args(p3, IDC_EDIT1));
-    button3_ = std::make_unique<TButtonWindow>(f.Button3, TCreateArgs{p3, IDC_BUTTON3, gothicFont_.get()}, false);
+    button3_ = std::make_unique<TButtonWindow>(f.Button3, TCreateArgs{p3, IDC_BUTTON3, gothicFont_.get(), dpi_}, false);
     button3_->background = panel3_->Brush();
 
     const HWND p4 = panel4_->Handle();
@@ -139,45 +153,56 @@ void TMainWindow::CreateControls() {
 // Every child rectangle from the client rectangle: Panel2 at the bottom,
 // Panel1 filling the rest; inside the tab strip's page area Panel3 at the
 // top, Panel4 at the left with the splitter right of it, Panel5 filling.
+// The sizes of the design are scaled to the window's density; the panel's
+// width (the form's) is in window pixels already.
 void TMainWindow::Layout() {
     if (!hwnd_ || !panel1_) return;
     RECT client{};
     GetClientRect(hwnd_, &client);
     const int width = client.right;
     const int height = client.bottom;
-    panel2_->Move(Rect(0, height - kPanel2Height, width, height));
-    button1_->Move(kButton1Rect);
-    button2_->Move(kButton2Rect);
-    button4_->Move(kButton4Rect);
+    const int panel2Height = Scaled(kPanel2Height);
+    panel2_->Move(Rect(0, height - panel2Height, width, height));
+    const std::pair<TButtonWindow*, TDesignRect> buttons[] = {
+        {button1_.get(), kButton1Rect}, {button2_.get(), kButton2Rect}, {button4_.get(), kButton4Rect}};
+    for (const auto& [button, design] : buttons) {
+        const int left = Scaled(design.left);
+        const int top = Scaled(design.top);
+        button->Move(Rect(left, top, left + Scaled(design.width), top + Scaled(design.height)));
+    }
 
-    const int height1 = std::max(0, height - kPanel2Height);
+    const int labelMHeight = Scaled(kLabelMHeight);
+    const int height1 = std::max(0, height - panel2Height);
     panel1_->Move(Rect(0, 0, width, height1));
-    labelM_->Move(Rect(0, height1 - kLabelMHeight, width, height1));
-    tabControl1_->Move(Rect(0, 0, width, height1 - kLabelMHeight));
+    labelM_->Move(Rect(0, height1 - labelMHeight, width, height1));
+    tabControl1_->Move(Rect(0, 0, width, height1 - labelMHeight));
 
     const RECT page = tabControl1_->DisplayRect();
     const int pageWidth = page.right - page.left;
     form_->Splitter1.SetAreaWidth(pageWidth);
-    panel3_->Move(Rect(page.left, page.top, page.right, page.top + kPanel3Height));
+    const int panel3Height = Scaled(kPanel3Height);
+    panel3_->Move(Rect(page.left, page.top, page.right, page.top + panel3Height));
     // The label grows with its text, as a label sized to its caption does.
-    const int label1Width = std::max(kLabel1Width, label1_->TextWidth() + 2);
-    label1_->Move(Rect(0, 0, label1Width, kPanel3Height));
-    button3_->Move(Rect(std::max(0, pageWidth - kButton3Width), 0, pageWidth, kPanel3Height));
-    edit1_->Move(Rect(label1Width, 0, pageWidth - kButton3Width, kPanel3Height));
+    const int label1Width = std::max(Scaled(kLabel1Width), label1_->TextWidth() + Scaled(kLabel1Margin));
+    const int button3Width = Scaled(kButton3Width);
+    label1_->Move(Rect(0, 0, label1Width, panel3Height));
+    button3_->Move(Rect(std::max(0, pageWidth - button3Width), 0, pageWidth, panel3Height));
+    edit1_->Move(Rect(label1Width, 0, pageWidth - button3Width, panel3Height));
 
-    const int top = std::min<int>(page.top + kPanel3Height, page.bottom);
+    const int top = std::min<int>(page.top + panel3Height, page.bottom);
     const int panel4Width = std::max(0, form_->Panel4.Width());
     const int rowsHeight = page.bottom - top;
+    const int gridLabelHeight = Scaled(kGridLabelHeight);
     panel4_->Move(Rect(page.left, top, page.left + panel4Width, page.bottom));
-    label2_->Move(Rect(0, 0, panel4Width, kGridLabelHeight));
-    stringGrid1_->Move(Rect(0, kGridLabelHeight, panel4Width, rowsHeight));
+    label2_->Move(Rect(0, 0, panel4Width, gridLabelHeight));
+    stringGrid1_->Move(Rect(0, gridLabelHeight, panel4Width, rowsHeight));
     const int splitterLeft = page.left + panel4Width;
-    splitter1_->Move(Rect(splitterLeft, top, splitterLeft + TSplitterWindow::kWidth, page.bottom));
-    const int panel5Left = splitterLeft + TSplitterWindow::kWidth;
+    splitter1_->Move(Rect(splitterLeft, top, splitterLeft + splitter1_->Width(), page.bottom));
+    const int panel5Left = splitterLeft + splitter1_->Width();
     const int panel5Width = std::max(0, static_cast<int>(page.right) - panel5Left);
     panel5_->Move(Rect(panel5Left, top, panel5Left + panel5Width, page.bottom));
-    label3_->Move(Rect(0, 0, panel5Width, kGridLabelHeight));
-    stringGrid2_->Move(Rect(0, kGridLabelHeight, panel5Width, rowsHeight));
+    label3_->Move(Rect(0, 0, panel5Width, gridLabelHeight));
+    stringGrid2_->Move(Rect(0, gridLabelHeight, panel5Width, rowsHeight));
 
     form_->StringGrid1.SetClientWidth(stringGrid1_->ClientWidth());
     form_->StringGrid2.SetClientWidth(stringGrid2_->ClientWidth());
@@ -273,6 +298,8 @@ void TMainWindow::SetFormBounds(const controls::TBounds& bounds) {
     SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+controls::TFormScale TMainWindow::FormScale() const { return {dpi_, StretchesUnawarePrograms()}; }
+
 std::vector<controls::TBounds> TMainWindow::WorkAreas() const {
     std::vector<controls::TBounds> areas;
     EnumDisplayMonitors(
@@ -294,6 +321,34 @@ std::vector<controls::TBounds> TMainWindow::WorkAreas() const {
 }
 
 LRESULT TMainWindow::OnSize() {
+    Layout();
+    form_->FormResize();
+    return 0;
+}
+
+// The window has come to a screen of another density: the fonts are made
+// again for it, every control takes its font and sizes, the window takes the
+// rectangle the system suggests, the form its panel width, and the layout
+// follows. The fonts made before go once no control holds them.
+LRESULT TMainWindow::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+    const controls::TDpi before = dpi_;
+    dpi_ = DpiOfChange(wParam);
+    const TFontHandle oldUiFont = std::move(uiFont_);
+    const TFontHandle oldGothicFont = std::move(gothicFont_);
+    MakeFonts();
+    if (panel1_) {  // the controls are there
+        for (TNativeControl* control :
+             std::initializer_list<TNativeControl*>{tabControl1_.get(), labelM_.get(), label1_.get(), edit1_.get(),
+                                                    label2_.get(), stringGrid1_.get(), label3_.get(),
+                                                    stringGrid2_.get(), button1_.get(), button2_.get(), button4_.get()}) {
+            control->Rescale(uiFont_.get(), dpi_);
+        }
+        button3_->Rescale(gothicFont_.get(), dpi_);
+    }
+    const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    form_->FormDpiChanged(before);
     Layout();
     form_->FormResize();
     return 0;
@@ -353,6 +408,7 @@ LRESULT TMainWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         case WM_COMMAND: return OnCommand(wParam, lParam);
         case WM_ACTIVATE: return OnActivate(wParam);
         case WM_CLOSE: return OnClose();
+        case WM_DPICHANGED: return OnDpiChanged(wParam, lParam);
         case WM_DESTROY: return OnDestroy();
         case DM_GETDEFID: return MAKELRESULT(IDC_BUTTON1, DC_HASDEFID);
         case kMsgDestroy:

@@ -11,6 +11,7 @@
 #include "app/Form1.h"
 #include "app/controls/Controls.h"
 #include "app/win32/Button.h"
+#include "app/win32/Dpi.h"
 #include "app/win32/Edit.h"
 #include "app/win32/Label.h"
 #include "app/win32/NativeControl.h"
@@ -51,6 +52,7 @@ public:
     void CloseForm() override;
     controls::TBounds FormBounds() const override;
     void SetFormBounds(const controls::TBounds& bounds) override;
+    controls::TFormScale FormScale() const override;
     std::vector<controls::TBounds> WorkAreas() const override;
 
     // For BoundWindowProc.
@@ -66,14 +68,19 @@ private:
     LRESULT OnClose();
     LRESULT OnDestroy();
     LRESULT OnShowWarnings();
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
+    void MakeFonts();
     void CreateControls();
     void Layout();
+    // A size of the design (pixels at 96 DPI) at the window's density.
+    int Scaled(int designPixels) const { return dpi_.Scale(designPixels); }
     void MoveFocus(bool forward);
     void ButtonFocusChanged(const TButtonWindow* button, bool focused);
 
     HWND hwnd_ = nullptr;
-    TFontHandle uiFont_, gothicFont_;
+    controls::TDpi dpi_;  // the window's density
+    TFontHandle uiFont_, gothicFont_;  // made for that density
     TBrushHandle paleGreen_;
     std::unique_ptr<TForm1> form_;
 

@@ -43,6 +43,10 @@ void TNativeControl::Move(const RECT& rect) const {
     SetWindowPos(hwnd_, nullptr, rect.left, rect.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void TNativeControl::Rescale(HFONT font, controls::TDpi /*dpi*/) {
+    if (hwnd_) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
 TNativeControl* TNativeControl::FromHandle(HWND hwnd) {
     if (!hwnd) return nullptr;
     return static_cast<TNativeControl*>(GetPropW(hwnd, kControlProperty));

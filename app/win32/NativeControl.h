@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "app/controls/Dpi.h"
+
 namespace win32ui {
 
 using platform::Wide;
@@ -25,6 +27,7 @@ struct TCreateArgs {
     HWND parent = nullptr;
     int id = 0;
     HFONT font = nullptr;
+    controls::TDpi dpi;  // the window's density, for the sizes a control keeps itself
 };
 
 class TNativeControl {
@@ -37,6 +40,10 @@ public:
     HWND Handle() const { return hwnd_; }
     // Places the control inside its parent's client area.
     void Move(const RECT& rect) const;
+    // The window has come to a screen of another density: the control takes
+    // the font made for it, and the sizes it keeps itself follow. The font
+    // stays its owner's.
+    virtual void Rescale(HFONT font, controls::TDpi dpi);
 
     // Notifications that the parent forwards (WM_COMMAND, WM_NOTIFY,
     // WM_CTLCOLOR*). A null brush lets the system choose the colours.

@@ -65,7 +65,7 @@ void TSplitterWindow::InvertLine() const {
     HDC dc = GetDCEx(parent, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS | DCX_LOCKWINDOWUPDATE);
     if (!dc) return;
     HGDIOBJ old = SelectObject(dc, HatchBrush());
-    PatBlt(dc, start_.panelLeft + panelWidth_, bar.top, kWidth, bar.bottom - bar.top, PATINVERT);
+    PatBlt(dc, start_.panelLeft + panelWidth_, bar.top, Width(), bar.bottom - bar.top, PATINVERT);
     SelectObject(dc, old);
     ReleaseDC(parent, dc);
 }

@@ -14,8 +14,6 @@ namespace win32ui {
 
 class TSplitterWindow : public TNativeControl {
 public:
-    static constexpr int kWidth = controls::TSplitter::kWidth;
-
     TSplitterWindow(const controls::TSplitter& control, const TCreateArgs& args);
 
     // Where the panel lies: its left edge (in the parent's coordinates) and
@@ -24,6 +22,8 @@ public:
         int panelLeft = 0;
         int panelWidth = 0;
     };
+    // The bar's width at the window's density.
+    int Width() const { return control_.BarWidth(); }
     // Asked at the start of a drag.
     std::function<TPanelSpan()> measurePanel;
     // Run on release with the panel's new width.

@@ -7,12 +7,11 @@ namespace win32ui {
 namespace {
 
 constexpr wchar_t kClassName[] = L"T506StringGrid";
-constexpr int kTextMargin = 2;
 
 void Fill(HDC dc, const RECT& rect, int sysColour) { FillRect(dc, &rect, GetSysColorBrush(sysColour)); }
 
-void DrawCellText(HDC dc, const std::u16string& text, RECT rect, COLORREF colour) {
-    rect.left += kTextMargin;
+void DrawCellText(HDC dc, const std::u16string& text, RECT rect, int margin, COLORREF colour) {
+    rect.left += margin;
     SetTextColor(dc, colour);
     DrawTextW(dc, Wide(text), static_cast<int>(text.size()), &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
 }
@@ -20,16 +19,9 @@ void DrawCellText(HDC dc, const std::u16string& text, RECT rect, COLORREF colour
 }  // namespace
 
 TStringGridWindow::TStringGridWindow(controls::TStringGrid& control, const TCreateArgs& args)
-    : control_(control), font_(args.font) {
+    : control_(control), font_(args.font), dpi_(args.dpi) {
     RegisterBoundClass<TStringGridWindow>({.name = kClassName, .style = CS_DBLCLKS});
-    // Rows as high as the font needs, with room around the text.
-    if (HDC dc = GetDC(nullptr)) {
-        HGDIOBJ old = SelectObject(dc, font_);
-        TEXTMETRICW metrics{};
-        if (GetTextMetricsW(dc, &metrics)) rowHeight_ = std::max<int>(18, metrics.tmHeight + 5);
-        SelectObject(dc, old);
-        ReleaseDC(nullptr, dc);
-    }
+    MeasureRows();
     CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"",
                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN, 0, 0, 0, 0,
                     args.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), Instance(), this);
@@ -42,6 +34,30 @@ TStringGridWindow::~TStringGridWindow() {
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);  // while this object can still answer
 }
 
+// Rows as high as the font needs, with room around the text.
+void TStringGridWindow::MeasureRows() {
+    rowHeight_ = dpi_.Scale(kMinRowHeight);
+    if (HDC dc = GetDC(nullptr)) {
+        HGDIOBJ old = SelectObject(dc, font_);
+        TEXTMETRICW metrics{};
+        if (GetTextMetricsW(dc, &metrics)) {
+            rowHeight_ = std::max<int>(rowHeight_, metrics.tmHeight + dpi_.Scale(kRowPadding));
+        }
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+    }
+}
+
+void TStringGridWindow::Rescale(HFONT font, controls::TDpi dpi) {
+    font_ = font;
+    dpi_ = dpi;
+    editor_.SetFont(font);
+    MeasureRows();
+    UpdateScrollBars();
+    editor_.FollowCell();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
 int TStringGridWindow::ClientWidth() const {
     RECT rect{};
     GetClientRect(hwnd_, &rect);
@@ -50,7 +66,9 @@ int TStringGridWindow::ClientWidth() const {
 
 int TStringGridWindow::FixedWidth() const { return control_.ColWidth(0); }
 
-int TStringGridWindow::TotalWidth() const { return control_.ColWidth(0) + kLine + control_.ColWidth(kEditColumn) + kLine; }
+int TStringGridWindow::TotalWidth() const {
+    return control_.ColWidth(0) + Line() + control_.ColWidth(kEditColumn) + Line();
+}
 
 int TStringGridWindow::VisibleRows() const {
     RECT rect{};
@@ -66,7 +84,7 @@ RECT TStringGridWindow::CellRect(int col, int row) const {
         rect.left = 0;
         rect.right = FixedWidth();
     } else {
-        rect.left = FixedWidth() + kLine - leftPixel_;
+        rect.left = FixedWidth() + Line() - leftPixel_;
         rect.right = rect.left + control_.ColWidth(kEditColumn);
     }
     return rect;
@@ -84,7 +102,7 @@ void TStringGridWindow::InvalidateRow(int row) const {
     RECT rect = CellRect(kEditColumn, row);
     rect.left = client.left;
     rect.right = client.right;
-    rect.bottom += kLine;
+    rect.bottom += Line();
     InvalidateRect(hwnd_, &rect, FALSE);
 }
 
@@ -182,8 +200,8 @@ void TStringGridWindow::OnHScroll(WORD request) {
     GetClientRect(hwnd_, &client);
     const int page = std::max(1, static_cast<int>(client.right - client.left) - FixedWidth());
     switch (request) {
-        case SB_LINELEFT: ScrollToPixel(leftPixel_ - 16); break;
-        case SB_LINERIGHT: ScrollToPixel(leftPixel_ + 16); break;
+        case SB_LINELEFT: ScrollToPixel(leftPixel_ - dpi_.Scale(kScrollStep)); break;
+        case SB_LINERIGHT: ScrollToPixel(leftPixel_ + dpi_.Scale(kScrollStep)); break;
         case SB_PAGELEFT: ScrollToPixel(leftPixel_ - page); break;
         case SB_PAGERIGHT: ScrollToPixel(leftPixel_ + page); break;
         case SB_LEFT: ScrollToPixel(0); break;
@@ -220,7 +238,7 @@ void TStringGridWindow::ScrollCurrentIntoView() {
 std::optional<RECT> TStringGridWindow::CurrentCellRect() const {
     if (row_ < topRow_ || row_ >= topRow_ + VisibleRows()) return std::nullopt;
     RECT rect = CellRect(kEditColumn, row_);
-    rect.left = std::max<LONG>(rect.left, FixedWidth() + kLine);
+    rect.left = std::max<LONG>(rect.left, FixedWidth() + Line());
     return rect;
 }
 
@@ -262,23 +280,25 @@ void TStringGridWindow::Paint(HDC dc, const RECT& client) const {
     SetBkMode(dc, TRANSPARENT);
     const bool focused = GetFocus() == hwnd_ || editor_.HasFocus();
     const int fixed = FixedWidth();
+    const int line = Line();
+    const int margin = dpi_.Scale(kTextMargin);
     for (int row = topRow_; row < control_.RowCount(); ++row) {
         const RECT cell = CellRect(kEditColumn, row);
         if (cell.top >= client.bottom) break;
         // Column 1, scrolled sideways; the fixed column is painted over it.
         const bool current = row == row_ && focused && !editor_.IsOpen();
         Fill(dc, cell, current ? COLOR_HIGHLIGHT : COLOR_WINDOW);
-        DrawCellText(dc, control_.Cell(kEditColumn, row), cell,
+        DrawCellText(dc, control_.Cell(kEditColumn, row), cell, margin,
                      GetSysColor(current ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        Fill(dc, RECT{cell.right, cell.top, cell.right + kLine, cell.bottom + kLine}, COLOR_BTNFACE);
-        Fill(dc, RECT{cell.left, cell.bottom, cell.right, cell.bottom + kLine}, COLOR_BTNFACE);
+        Fill(dc, RECT{cell.right, cell.top, cell.right + line, cell.bottom + line}, COLOR_BTNFACE);
+        Fill(dc, RECT{cell.left, cell.bottom, cell.right, cell.bottom + line}, COLOR_BTNFACE);
 
         RECT header = CellRect(0, row);
         Fill(dc, header, COLOR_BTNFACE);
         DrawEdge(dc, &header, BDR_RAISEDINNER, BF_RECT);
-        DrawCellText(dc, control_.Cell(0, row), header, GetSysColor(COLOR_BTNTEXT));
-        Fill(dc, RECT{fixed, header.top, fixed + kLine, header.bottom + kLine}, COLOR_BTNSHADOW);
-        Fill(dc, RECT{0, header.bottom, fixed, header.bottom + kLine}, COLOR_BTNSHADOW);
+        DrawCellText(dc, control_.Cell(0, row), header, margin, GetSysColor(COLOR_BTNTEXT));
+        Fill(dc, RECT{fixed, header.top, fixed + line, header.bottom + line}, COLOR_BTNSHADOW);
+        Fill(dc, RECT{0, header.bottom, fixed, header.bottom + line}, COLOR_BTNSHADOW);
     }
     SelectObject(dc, oldFont);
 }

@@ -22,12 +22,18 @@ public:
     // Width of the area inside the border and the scroll bars.
     int ClientWidth() const;
 
+    void Rescale(HFONT font, controls::TDpi dpi) override;
     void StateChanged() override;
     LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     static constexpr int kEditColumn = 1;
-    static constexpr int kLine = 1;  // width of a grid line
+    // Sizes of the drawing at 96 DPI, scaled to the window's density.
+    static constexpr int kLine = 1;        // width of a grid line
+    static constexpr int kTextMargin = 2;  // left of a cell's text
+    static constexpr int kMinRowHeight = 18;
+    static constexpr int kRowPadding = 5;  // above and below the text, together
+    static constexpr int kScrollStep = 16;  // a click on a horizontal scroll arrow
 
     // TCellEditorHost
     HWND GridWindow() const override { return hwnd_; }
@@ -45,7 +51,9 @@ private:
     void OnLButtonDown(int x, int y, bool doubleClick);
     void OnMouseWheel(int delta);
 
-    int RowStep() const { return rowHeight_ + kLine; }
+    int Line() const { return dpi_.Scale(kLine); }
+    int RowStep() const { return rowHeight_ + Line(); }
+    void MeasureRows();
     int FixedWidth() const;
     int TotalWidth() const;
     int VisibleRows() const;  // rows that fit whole
@@ -68,6 +76,7 @@ private:
 
     controls::TStringGrid& control_;
     HFONT font_;
+    controls::TDpi dpi_;
     TCellEditor editor_{*this, font_};
     int rowHeight_ = 18;
     int row_ = 0;        // the current row (column 1 is the only one edited)

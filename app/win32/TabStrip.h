@@ -11,6 +11,7 @@ namespace win32ui {
 
 class TTabStripWindow : public TNativeControl, public controls::TView {
 public:
+    // tabWidth: the width of every tab, pixels at 96 DPI.
     TTabStripWindow(controls::TTabControl& control, const TCreateArgs& args, int tabWidth);
     ~TTabStripWindow() override;
 
@@ -19,12 +20,16 @@ public:
     // Selects the next (or previous) tab as the user does (Ctrl+Tab).
     void SelectNext(bool forward);
 
+    void Rescale(HFONT font, controls::TDpi dpi) override;
     void StateChanged() override;
     LRESULT OnNotify(const NMHDR& header) override;
 
 private:
+    void SizeTabs(HFONT font);
     void UserSelect(int index);
     controls::TTabControl& control_;
+    int tabWidth_;  // at 96 DPI
+    controls::TDpi dpi_;
 };
 
 }  // namespace win32ui

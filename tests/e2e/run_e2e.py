@@ -8,10 +8,13 @@ compares the files the program leaves behind, byte for byte. The cases of
 the release package unzip it and let the host simulator (host.py) run the
 program through its .bat; the input-method case posts its text with the
 helper ime_burst.exe, and the case of a preset file that cannot be read has
-it held open by hold_file.exe.
+it held open by hold_file.exe. The cases of the screen's pixel density set
+LogPixels in the tests' prefix (restarting its Wine server) and measure the
+window's controls with measure_window.exe.
 
 Usage: run_e2e.py --exe build-win/app/win32/t506.exe [--package ZIP]
                   [--ime-burst ime_burst.exe] [--hold-file hold_file.exe]
+                  [--measure-window measure_window.exe]
                   [--case NAME ...]
 One Xvfb serves the whole run; it is started here unless T506_E2E_DISPLAY
 names a display to use.
@@ -97,7 +100,8 @@ class Session:
     server and desktop belong to this display, and nothing else (a demo, the
     unit tests) shares them."""
 
-    def __init__(self, display, wine_run, prefix, locale, package=None, ime_burst=None, hold_file=None):
+    def __init__(self, display, wine_run, prefix, locale, package=None, ime_burst=None, hold_file=None,
+                 measure_window=None):
         self.display = display
         self.wine_run = wine_run
         self.prefix = prefix
@@ -105,6 +109,7 @@ class Session:
         self.package = package      # the release zip, for the host simulator's cases
         self.ime_burst = ime_burst  # the helper that plays an input method
         self.hold_file = hold_file  # the helper that holds a file open for writing
+        self.measure_window = measure_window  # the helper that measures the window's controls
 
     def env(self):
         env = dict(os.environ)
@@ -943,6 +948,220 @@ def case_ime_burst_lands_whole(app, folder):
         raise Failure(f"the preset file holds the comment {preset_lines(folder)[7]!r}, expected {comment!r}")
 
 
+# --- The screen's pixel density --------------------------------------------------------------
+
+# Where this Wine takes the screen's density from (LogPixels; before the
+# fonts key HKCC\Software\Fonts). A program reads it when it starts.
+DPI_KEY = "HKCU\\Control Panel\\Desktop"
+
+# The window's controls by their identifiers (app/win32/Resource.h).
+CONTROL_IDS = {
+    "Button1": 1001, "Button2": 1002, "Button3": 1003, "Button4": 1004, "Edit1": 1010, "TabControl1": 1011,
+    "StringGrid1": 1012, "StringGrid2": 1013, "Splitter1": 1014, "LabelM": 1020, "Label1": 1021, "Label2": 1022,
+    "Label3": 1023, "Panel1": 1031, "Panel2": 1032, "Panel3": 1033, "Panel4": 1034, "Panel5": 1035,
+}
+
+# Sizes of the layout in pixels at 96 DPI: (control, width, height), None
+# where the window's size decides.
+DESIGN_SIZES = [
+    ("Button1", 85, 35), ("Button2", 130, 35), ("Button4", 157, 35), ("Panel2", None, 41), ("LabelM", None, 16),
+    ("Panel3", None, 28), ("Edit1", None, 28), ("Button3", 98, 28), ("Label2", None, 16), ("Label3", None, 16),
+    ("Splitter1", 3, None),
+]
+DESIGN_TAB = (26, 20)   # every tab (the strip gives no height of its own under Wine)
+DESIGN_LABEL1 = 58      # "コメント" in Tahoma 13 px and its margin: shows the font's size
+
+# Place, outer size and panel width kept in the preset file of these cases.
+DPI_GEOMETRY = ["60", "40", "480", "320", "240"]
+
+
+def scaled(value, dpi):
+    """A size of the design at `dpi`, rounded as the system's MulDiv: to the
+    nearest, a half away from zero."""
+    product = value * dpi
+    return (1 if product >= 0 else -1) * ((abs(product) + 48) // 96)
+
+
+def set_screen_dpi(session, dpi):
+    """The tests' prefix at `dpi` for the programs started next: the value
+    written, then the Wine server (and its desktop) ended."""
+    session.wait_wine()
+    # No output captured: the server `reg` starts would hold a pipe open.
+    result = subprocess.run([session.wine_run, "reg", "add", DPI_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                             str(dpi), "/f"], env=session.env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, timeout=START_TIMEOUT)
+    if result.returncode != 0:
+        raise Failure(f"LogPixels {dpi} could not be written ({result.returncode})")
+    session.stop_wine()
+
+
+class Measures:
+    """What measure_window.exe reports of the window: its density, outer
+    rectangle, client size, each control's rectangle and the first tab."""
+
+    def __init__(self, output):
+        self.controls = {}
+        self.values = {}
+        for line in output.splitlines():
+            name, *numbers = line.split()
+            numbers = [int(n) for n in numbers]
+            if name == "control":
+                self.controls[numbers[0]] = numbers[1:]
+            else:
+                self.values[name] = numbers
+        for name in ("dpi", "window", "client", "tab"):
+            if name not in self.values:
+                raise Failure(f"measure_window.exe reported no {name}: {output!r}")
+        self.dpi = self.values["dpi"][0]
+        self.window = self.values["window"]
+        self.tab = self.values["tab"]
+
+    def size(self, control):
+        rect = self.controls.get(CONTROL_IDS[control])
+        if not rect:
+            raise Failure(f"{control} was not found in the window")
+        return rect[2], rect[3]
+
+
+def measure(session, *args):
+    """Runs measure_window.exe (with `args`, as "moved", 96, 144) on the window."""
+    if not session.measure_window:
+        raise Failure("the measure_window helper was not given (--measure-window)")
+    result = subprocess.run([session.wine_run, str(session.measure_window), *args], env=session.env(),
+                            stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=START_TIMEOUT)
+    if result.returncode != 0:
+        raise Failure(f"measure_window {' '.join(args)} failed ({result.returncode}): {result.stderr.strip()[-300:]}")
+    return Measures(result.stdout)
+
+
+def expect_layout_at(measures, dpi, panel):
+    """Every size of the layout is the design's at `dpi`; Panel4 is `panel`
+    design pixels wide; the fonts are made for `dpi` (Label1 is as wide as
+    its text in Tahoma)."""
+    wrong = []
+    for control, width, height in DESIGN_SIZES + [("Panel4", panel, None)]:
+        got = measures.size(control)
+        for what, want, have in (("width", width, got[0]), ("height", height, got[1])):
+            if want is not None and have != scaled(want, dpi):
+                wrong.append(f"{control} {what} {have}, expected {scaled(want, dpi)}")
+    if measures.tab != [scaled(v, dpi) for v in DESIGN_TAB]:
+        wrong.append(f"a tab is {measures.tab}, expected {[scaled(v, dpi) for v in DESIGN_TAB]}")
+    label = measures.size("Label1")[0]
+    if abs(label - scaled(DESIGN_LABEL1, dpi)) > scaled(DESIGN_LABEL1, dpi) // 10:
+        wrong.append(f"Label1 is {label} wide: its font is not made for {dpi} DPI (about {scaled(DESIGN_LABEL1, dpi)})")
+    if wrong:
+        raise Failure(f"at {dpi} DPI: " + "; ".join(wrong))
+
+
+def expect_kept_geometry(folder):
+    if preset_lines(folder)[:5] != DPI_GEOMETRY:
+        raise Failure(f"OK kept the geometry {preset_lines(folder)[:5]}, expected {DPI_GEOMETRY} as read")
+
+
+def type_slowly(app, text):
+    """Text outside the keyboard's map at the pace import_through_dialog
+    types it: Wine must see each new key map before the key."""
+    app.focus()
+    app.session.xdotool("type", "--delay", "120", text)
+    time.sleep(0.2)
+
+
+def run_at_screen_dpi(session, folder, dpi):
+    """The program started on a screen of `dpi`: the window shows the kept
+    geometry at that density and every size of the layout scaled; names
+    typed into the scaled grids reach the exchange file, and OK keeps the
+    geometry as it was read. The place is not scaled: Wine never stretched
+    an older version, which kept the place as it saw it, in screen pixels.
+    A picture of the window is left beside the case's folder."""
+    set_screen_dpi(session, dpi)
+    try:
+        app = App(session, folder)
+        try:
+            measures = measure(session)
+            if measures.dpi != dpi:
+                raise Failure(f"the window reports {measures.dpi} DPI, the prefix was set to {dpi}")
+            want = [int(DPI_GEOMETRY[0]), int(DPI_GEOMETRY[1])] + [scaled(int(v), dpi) for v in DPI_GEOMETRY[2:4]]
+            if measures.window != want:
+                raise Failure(f"the window is at {measures.window}, expected {want}")
+            expect_layout_at(measures, dpi, int(DPI_GEOMETRY[4]))
+            app.keys("Tab")                  # Edit1
+            type_slowly(app, "1F 平面図")
+            app.keys("Tab", "Tab")           # the group-name grid
+            for name in ("1F", "2F", "屋根"):
+                type_slowly(app, name)
+                app.keys("Down")
+            app.keys("Tab")                  # the layer-name grid
+            for name in ("通り芯", "壁", "建具"):
+                type_slowly(app, name)
+                app.keys("Down")
+            app.keys("Up")
+            time.sleep(0.5)
+            subprocess.run(["import", "-window", app.window, str(folder.parent / f"{folder.name}.window.png")],
+                           env=session.env(), capture_output=True, timeout=30)
+            app.keys("Return")
+            assert_exit(app)
+        except Exception:
+            session.screenshot(folder.parent / (folder.name + ".png"))
+            raise
+        finally:
+            app.stop()
+    finally:
+        set_screen_dpi(session, 96)
+    expect_written(folder, utf8_file(naming_lines({0: "1F", 1: "2F", 2: "屋根"}, {0: "通り芯", 1: "壁", 2: "建具"})))
+    expect_kept_geometry(folder)
+    if preset_lines(folder)[7] != "1F 平面図":
+        raise Failure(f"the preset file holds the comment {preset_lines(folder)[7]!r}")
+
+
+def case_dpi_96_layout_as_designed(session, folder):
+    """At 96 DPI every size is the design's, to the pixel, and OK keeps the
+    geometry read."""
+    set_screen_dpi(session, 96)
+    app = App(session, folder)
+    try:
+        measures = measure(session)
+        if measures.dpi != 96 or measures.window != [int(v) for v in DPI_GEOMETRY[:4]]:
+            raise Failure(f"the window is at {measures.window}, {measures.dpi} DPI; expected {DPI_GEOMETRY[:4]}, 96")
+        expect_layout_at(measures, 96, int(DPI_GEOMETRY[4]))
+        app.keys("Return")
+        assert_exit(app)
+    finally:
+        app.stop()
+    expect_kept_geometry(folder)
+
+
+def case_dpi_144_scales_and_keeps_geometry(session, folder):
+    run_at_screen_dpi(session, folder, 144)
+
+
+def case_dpi_192_scales_and_keeps_geometry(session, folder):
+    run_at_screen_dpi(session, folder, 192)
+
+
+def case_dpi_change_rescales_the_window(app, folder):
+    """Told that it came to a screen of 144 DPI (WM_DPICHANGED, as the
+    system says when the window is dragged there), the window takes the
+    suggested rectangle, fonts and layout for 144; back on 96 it is as it
+    was; OK keeps the geometry read."""
+    before = measure(app.session)
+    expect_layout_at(before, 96, int(DPI_GEOMETRY[4]))
+    moved = measure(app.session, "moved", "96", "144")
+    want = [int(DPI_GEOMETRY[0]), int(DPI_GEOMETRY[1]), scaled(480, 144), scaled(320, 144)]
+    if moved.window != want:
+        raise Failure(f"after the move the window is at {moved.window}, expected the suggested {want}")
+    expect_layout_at(moved, 144, int(DPI_GEOMETRY[4]))
+    app.keys(*TO_GROUP_GRID)
+    app.type("Moved")
+    back = measure(app.session, "moved", "144", "96")
+    if back.window != before.window or back.controls != before.controls or back.tab != before.tab:
+        raise Failure(f"back at 96 DPI the window is {back.window}, {back.controls}; it was {before.window}, "
+                      f"{before.controls}")
+    app.keys("Return")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "Moved"})))
+    expect_kept_geometry(folder)
+
+
 # --- The release package under the host simulator ------------------------------------
 
 # Where the user unzips the package: a folder whose path holds Japanese and a blank.
@@ -1152,6 +1371,13 @@ CASES = {
                                         prepare_geometry(["-100000", "-100000", "480", "320", "240"])),
     "widest_panel_shows_both_grids": (case_widest_panel_shows_both_grids,
                                       prepare_geometry(["50", "50", "480", "320", "2147483647"])),
+    # The screen's pixel density (LogPixels of the tests' prefix, the window's measures).
+    "dpi_96_layout_as_designed": (case_dpi_96_layout_as_designed, StartsItself(prepare_geometry(DPI_GEOMETRY))),
+    "dpi_144_scales_and_keeps_geometry": (case_dpi_144_scales_and_keeps_geometry,
+                                          StartsItself(prepare_geometry(DPI_GEOMETRY))),
+    "dpi_192_scales_and_keeps_geometry": (case_dpi_192_scales_and_keeps_geometry,
+                                          StartsItself(prepare_geometry(DPI_GEOMETRY))),
+    "dpi_change_rescales_the_window": (case_dpi_change_rescales_the_window, prepare_geometry(DPI_GEOMETRY)),
     # Cases that start from the release package, run by the host simulator.
     "package_ok_through_host": (case_package_ok_through_host, FROM_PACKAGE),
     "package_cancel_through_host": (case_package_cancel_through_host, FROM_PACKAGE),
@@ -1243,6 +1469,7 @@ def main():
     parser.add_argument("--package", type=Path, help="the release zip, for the host simulator's cases")
     parser.add_argument("--ime-burst", type=Path, help="the helper program that plays an input method")
     parser.add_argument("--hold-file", type=Path, help="the helper program that holds a file open for writing")
+    parser.add_argument("--measure-window", type=Path, help="the helper program that measures the window's controls")
     args = parser.parse_args()
 
     work = args.work or Path(tempfile.mkdtemp(prefix="t506-e2e-"))
@@ -1255,7 +1482,8 @@ def main():
     session = Session(display, str(args.wine_run), args.prefix.resolve(), args.locale,
                       package=args.package.resolve() if args.package else None,
                       ime_burst=args.ime_burst.resolve() if args.ime_burst else None,
-                      hold_file=args.hold_file.resolve() if args.hold_file else None)
+                      hold_file=args.hold_file.resolve() if args.hold_file else None,
+                      measure_window=args.measure_window.resolve() if args.measure_window else None)
     try:
         session.start_wine()
         for name in names:

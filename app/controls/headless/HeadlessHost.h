@@ -24,6 +24,8 @@ public:
     // The monitors' work areas, the primary first: one screen of 1024 x 768
     // unless a test gives others.
     std::vector<TBounds> workAreas{TBounds{0, 0, 1024, 768}};
+    // The window's density: the design's (96 DPI) unless a test gives another.
+    TFormScale scale;
 
     // What the form showed, for the test to check.
     std::u16string lastConfirmTitle, lastConfirmText;
@@ -43,6 +45,7 @@ public:
     TBounds FormBounds() const override { return bounds_; }
     void SetFormBounds(const TBounds& bounds) override { bounds_ = bounds; }
     std::vector<TBounds> WorkAreas() const override { return workAreas; }
+    TFormScale FormScale() const override { return scale; }
 
 private:
     TBounds bounds_;
