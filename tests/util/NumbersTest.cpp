@@ -595,7 +595,7 @@ double TenthNanoByLongDouble(double d) {
 }
 
 TEST(Extended, AgreesWithAnExtendedLongDouble) {
-    if (!LongDoubleIsExtended()) GTEST_SKIP() << "long double here has no 64-bit mantissa in use";
+    if (!LongDoubleIsExtended()) SKIP_FOR_PLATFORM("long double here has no 64-bit mantissa in use");
     std::mt19937_64 random(77);
     std::uniform_real_distribution<double> coordinate(-1e5, 1e5);
     const auto anyDouble = [&] {
