@@ -947,7 +947,10 @@ def case_ime_burst_lands_whole(app, folder):
 
 # Where the user unzips the package: a folder whose path holds Japanese and a blank.
 HOST_FOLDER = "C:\\Users\\設計 部\\外部変形"
-PACKAGE_FILES = ["t506/", "t506/t506.exe", "t506/t506.bat", "t506/はじめにお読みください.txt", "t506/サンプル.jwf"]
+PACKAGE_FILES = ["t506/", "t506/t506.exe", "t506/t506.bat", "t506/はじめにお読みください.txt", "t506/サンプル.jwf",
+                 "t506/LICENSE.txt"]
+# The read-me's sections that users of a transform look for.
+README_SECTIONS = ["動作環境", "アンインストール", "バージョン", "不具合の連絡", "ライセンス・免責", "更新履歴"]
 SAMPLE_JWF = "サンプル.jwf"
 
 # The simulator reads directives as the host does (the packaged .bat edited).
@@ -981,15 +984,25 @@ def unzip_package(session):
     return parent / "t506", HOST_FOLDER + "\\t506\\t506.bat"
 
 
+def crlf_lines(data):
+    """Whether every line of the bytes ends with CR LF."""
+    lone = data.replace(b"\r\n", b"")
+    return data.endswith(b"\r\n") and b"\r" not in lone and b"\n" not in lone
+
+
 def check_package_files(folder, package):
-    """The .bat as the host reads it, the read-me as Notepad does, the
-    executable's version as the zip's name says."""
+    """The .bat as the host reads it, the read-me and the licence as Notepad
+    does, the executable's version as the zip's name says and its copyright
+    line as the licence's; the read-me names that version too."""
     version = re.fullmatch(r"t506-(\d+)\.(\d+)\.(\d+)-win64\.zip", package.name)
     if not version or exe_version(folder / "t506.exe") != tuple(int(v) for v in version.groups()):
         raise Failure(f"t506.exe has the version {exe_version(folder / 't506.exe')}, the zip is {package.name}")
+    copyright_line = next(line for line in (ROOT / "LICENSE").read_text().splitlines()
+                          if line.startswith("Copyright "))
+    if copyright_line.encode("utf-16-le") not in (folder / "t506.exe").read_bytes():
+        raise Failure(f"t506.exe's version resource lacks the copyright line {copyright_line!r}")
     bat = (folder / "t506.bat").read_bytes()
-    lone = bat.replace(b"\r\n", b"")
-    if not bat.endswith(b"\r\n") or b"\r" in lone or b"\n" in lone:
+    if not crlf_lines(bat):
         raise Failure("t506.bat must end every line with CR LF")
     if not all(line.isascii() for line in bat.split(b"\r\n")[1:]):
         raise Failure("t506.bat: only the title line may hold other than ASCII")
@@ -1009,8 +1022,20 @@ def check_package_files(folder, package):
     except hostsim.HostError as error:
         raise Failure(f"the host would not run t506.bat: {error}")
     readme = (folder / "はじめにお読みください.txt").read_bytes()
-    if not readme.startswith(b"\xef\xbb\xbf") or "未実行" not in readme.decode("utf-8"):
-        raise Failure("the read-me must be UTF-8 with its mark, and tell about 未実行")
+    if not readme.startswith(b"\xef\xbb\xbf") or not crlf_lines(readme) or "未実行" not in readme.decode("utf-8"):
+        raise Failure("the read-me must be UTF-8 with its mark and CR LF, and tell about 未実行")
+    text = readme.decode("utf-8-sig")
+    title, dotted = text.split("\r\n", 1)[0], ".".join(version.groups())
+    if dotted not in title:
+        raise Failure(f"the read-me's title line {title!r} does not name the version {dotted}")
+    missing = [s for s in README_SECTIONS if f"■ {s}" not in text]
+    if missing:
+        raise Failure(f"the read-me lacks the sections {missing}")
+    if dotted not in text.split("■ 更新履歴", 1)[1]:
+        raise Failure(f"the read-me's 更新履歴 has no entry for {dotted}")
+    licence = (folder / "LICENSE.txt").read_bytes()
+    if not licence.startswith(b"MIT License\r\n") or not crlf_lines(licence) or copyright_line.encode() not in licence:
+        raise Failure("LICENSE.txt must be the MIT licence with the copyright line, with CR LF")
 
 
 def exe_version(exe):
