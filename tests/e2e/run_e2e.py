@@ -14,7 +14,9 @@ Usage: run_e2e.py --exe build-win/app/win32/t506.exe [--package ZIP]
                   [--ime-burst ime_burst.exe] [--hold-file hold_file.exe]
                   [--case NAME ...]
 One Xvfb serves the whole run; it is started here unless T506_E2E_DISPLAY
-names a display to use.
+names a display to use. A case that cannot run here (no Japanese locale, no
+chattr, a helper or the package not given) is reported as skipped and fails
+the run: its cover must not vanish unnoticed.
 """
 
 import argparse
@@ -49,7 +51,8 @@ class Failure(Exception):
 
 
 class Skipped(Exception):
-    """The case cannot run on this machine (its reason is printed)."""
+    """The case cannot run on this machine (its reason is printed, and the
+    run fails)."""
 
 
 # --- The display -----------------------------------------------------------------
@@ -1291,17 +1294,17 @@ def main():
                 print(f"[  PASSED  ] {name} ({time.monotonic() - started:.1f} s)", flush=True)
             except Skipped as reason:
                 skipped += 1
-                print(f"[  SKIPPED ] {name}: {reason}", flush=True)
+                print(f"[  SKIPPED ] {name}: {reason} (a case that cannot run fails the run)", flush=True)
             except (Failure, subprocess.TimeoutExpired, OSError) as error:
                 failed += 1
                 print(f"[  FAILED  ] {name}: {error} (see {work})", flush=True)
     finally:
         session.stop_wine()
         display.close()
-    print(f"{passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
-    if failed == 0 and not args.work:
+    print(f"{passed} passed, {failed} failed" + (f", {skipped} skipped (failing the run)" if skipped else ""))
+    if failed == 0 and skipped == 0 and not args.work:
         shutil.rmtree(work, ignore_errors=True)
-    return 1 if failed else 0
+    return 1 if failed or skipped else 0
 
 
 if __name__ == "__main__":
