@@ -838,11 +838,25 @@ class StartsItself:
         self.prepare = prepare
 
 
+def release_held_file(holder):
+    """Ends hold_file's standard input, so that it closes the file, and
+    waits until it has."""
+    if not holder.stdin.closed:
+        holder.stdin.close()
+    try:
+        holder.wait(STEP_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        holder.kill()
+        holder.wait()
+        raise Failure("hold_file did not let the file go")
+
+
 def case_held_preset_kept_with_warning(session, folder):
     """A preset file that another program holds open for writing while the
     program starts: a warning says that the stored pages could not be read
-    and will not be saved; the pages start empty, OK still writes the
-    exchange file, and the preset file stays byte for byte as it was."""
+    and will not be saved; the pages start empty. The other program then lets
+    the file go, before OK: OK still writes the exchange file, and the preset
+    file, which could now be written, stays byte for byte as it was."""
     if not session.hold_file:
         raise Skipped("the hold_file helper was not given (--hold-file)")
     session.wait_wine()
@@ -860,6 +874,9 @@ def case_held_preset_kept_with_warning(session, folder):
             time.sleep(0.3)
             app.keys("Return", window=box)
             session.wait_window_gone(WARNING_TITLE)
+            # Only what the program remembers of the failed read keeps the
+            # preset file from being written at OK now.
+            release_held_file(holder)
             app.keys(*TO_GROUP_GRID)
             app.type("New")
             app.keys("Return")
@@ -870,12 +887,7 @@ def case_held_preset_kept_with_warning(session, folder):
         finally:
             app.stop()
     finally:
-        holder.stdin.close()
-        try:
-            holder.wait(STEP_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            holder.kill()
-            holder.wait()
+        release_held_file(holder)
     expect_written(folder, utf8_file(naming_lines({0: "New"})))
     if (folder / PRESET).read_bytes() != old_preset():
         raise Failure("the preset file was changed")
