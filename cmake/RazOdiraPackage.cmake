@@ -6,15 +6,19 @@
 #
 # Installed: the public headers under include/RazOdira/ (included as
 # "exchange/RazOdira.h", the same path as inside this tree), the static
-# libraries razodira, razodira_util and razodira_platform, and the package
-# files under lib/cmake/RazOdira/. Everything belongs to the install component
-# RazOdira_Development and nothing else of the project is installed with it.
+# libraries razodira, razodira_util and razodira_platform, the package files
+# under lib/cmake/RazOdira/ and the licence as share/doc/RazOdira/LICENSE.
+# Everything belongs to the install component RazOdira_Development and nothing
+# else of the project is installed with it.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(RAZODIRA_INSTALL_COMPONENT RazOdira_Development)
 set(RAZODIRA_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/RazOdira)
 set(RAZODIRA_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/RazOdira)
+# The package's documentation folder, named after the package (the project's
+# own, CMAKE_INSTALL_DOCDIR, would be named t506).
+set(RAZODIRA_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/RazOdira)
 
 # The headers a program on the library includes; every other header of
 # exchange/, util/ and platform/ stays private to the build.
@@ -67,5 +71,9 @@ function(razodira_install)
                                    COMPATIBILITY SameMajorVersion)
   install(FILES ${PROJECT_BINARY_DIR}/RazOdiraConfig.cmake ${PROJECT_BINARY_DIR}/RazOdiraConfigVersion.cmake
           DESTINATION ${RAZODIRA_INSTALL_CMAKEDIR}
+          COMPONENT ${RAZODIRA_INSTALL_COMPONENT})
+  # The terms under which the library may be used go with it.
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+          DESTINATION ${RAZODIRA_INSTALL_DOCDIR}
           COMPONENT ${RAZODIRA_INSTALL_COMPONENT})
 endfunction()

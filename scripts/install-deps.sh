@@ -3,8 +3,10 @@
 # what is already there.
 set -euo pipefail
 
+# e2fsprogs gives chattr, with which the tests of writing in place make
+# folders that refuse new files (they fail without it).
 packages=(
-  cmake ninja-build g++ python3
+  cmake ninja-build g++ python3 e2fsprogs
   googletest libgtest-dev nlohmann-json3-dev
   clang-14 libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
@@ -25,10 +27,11 @@ if ((${#missing[@]})); then
 fi
 
 # Wine names files on Linux in the locale's character set: the locales the
-# Windows tests run in (code pages 932 and 1252) must exist, or a Japanese
-# file name cannot be created.
+# Windows tests run in must exist, or a Japanese file name cannot be created
+# (ja_JP for code page 932, en_US for 1252, de_DE for the run with a decimal
+# comma; Wine takes the region itself from the locale's name).
 missing_locales=()
-for l in ja_JP en_US; do
+for l in ja_JP en_US de_DE; do
   locale -a 2>/dev/null | grep -qi "^$l\.utf-\?8$" || missing_locales+=("$l")
 done
 if ((${#missing_locales[@]})); then

@@ -17,12 +17,17 @@ prefix=$work/prefix
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-# The public headers, the static libraries and the package files; nothing else.
+# The public headers, the static libraries, the package files and the
+# licence; nothing else.
 unexpected=$(cd "$prefix" && find . -type f | sed 's|^\./||' |
-  grep -Ev '^include/RazOdira/(exchange|util|platform)/[A-Za-z]+\.h$|^lib/librazodira(_util|_platform)?\.a$|^lib/cmake/RazOdira/RazOdira[A-Za-z-]*\.cmake$' || true)
+  grep -Ev '^include/RazOdira/(exchange|util|platform)/[A-Za-z]+\.h$|^lib/librazodira(_util|_platform)?\.a$|^lib/cmake/RazOdira/RazOdira[A-Za-z-]*\.cmake$|^share/doc/RazOdira/LICENSE$' || true)
 if [ -n "$unexpected" ]; then
   echo "cmake --install put more than the library into the prefix:" >&2
   echo "$unexpected" >&2
+  exit 1
+fi
+if ! cmp -s LICENSE "$prefix/share/doc/RazOdira/LICENSE"; then
+  echo "cmake --install did not put the licence into the prefix (share/doc/RazOdira/LICENSE)" >&2
   exit 1
 fi
 
@@ -51,4 +56,4 @@ else
 fi
 cmake -S examples -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${find_package_args[@]}" >/dev/null
 cmake --build "$work/build" -j"$jobs"
-ctest --test-dir "$work/build" --output-on-failure -j"$jobs"
+ctest --test-dir "$work/build" --no-tests=error --output-on-failure -j"$jobs"

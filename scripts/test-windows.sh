@@ -23,7 +23,7 @@ for run in "ja_JP.UTF-8 932" "en_US.UTF-8 1252"; do
   # Wine takes the ANSI code page from the locale; the platform tests check
   # that the program sees the one expected.
   LC_ALL=$locale T506_EXPECT_ACP=$codepage \
-    ctest --test-dir build-win --output-on-failure -j"$jobs" -LE e2e
+    ctest --test-dir build-win --no-tests=error --output-on-failure -j"$jobs" -LE e2e
 done
 unit=$(date +%s)
 
@@ -32,7 +32,7 @@ scripts/test-consumer.sh build-win
 consumer=$(date +%s)
 
 echo "== end-to-end tests under Wine and Xvfb"
-ctest --test-dir build-win --output-on-failure -L e2e
+ctest --test-dir build-win --no-tests=error --output-on-failure -L e2e
 end=$(date +%s)
 
 echo "Wine: unit tests $((unit - start)) s (two code pages), package and examples $((consumer - unit)) s," \

@@ -12,7 +12,7 @@ scripts/install-deps.sh
 echo "== native build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --no-tests=error --output-on-failure -j"$jobs"
 
 echo "== the installed package: the examples built against it and run"
 scripts/test-consumer.sh build
@@ -20,7 +20,7 @@ scripts/test-consumer.sh build
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) and tests"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DT506_SANITIZE=ON -DT506_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --no-tests=error --output-on-failure -j"$jobs"
 
 if [ -x scripts/test-windows.sh ]; then
   echo "== Windows build and tests under Wine"

@@ -161,8 +161,11 @@ TEST(PresetFile, AFailedSaveKeepsThePreviousFile) {
     WriteBytes(f.Preset(), previous);
     f.form.LayTbl[1].Comment = std::u16string(20000, u'x');
     {
+#ifdef _WIN32
+        SKIP_FOR_PLATFORM(testing_support::FileSizeLimit::kUnavailable);
+#endif
         testing_support::FileSizeLimit diskFull(4096);
-        if (!diskFull.active()) GTEST_SKIP() << "no file size limit on this system";
+        ASSERT_TRUE(diskFull.active());
         f.form.SaveDatFile();
     }
     EXPECT_EQ(ReadBytes(f.Preset()), previous);

@@ -15,14 +15,17 @@ using testing_support::TempDir;
 
 namespace {
 
-// Writes the file and reads it back (code page 932 when asked for).
+// Writes the file and reads it back whole (code page 932 when asked for); a
+// file that was not read would leave the initial values, which some checks
+// could not tell from a drawing.
 void Generate(const TempDir& dir, const std::string& name, const bench::TGeneratorOptions& options, TJGdata& jg) {
     bench::TGeneratedFile written;
     ASSERT_TRUE(bench::WriteExchangeFile(dir.path() / name, options, written));
     EXPECT_EQ(written.bytes, static_cast<std::int64_t>(std::filesystem::file_size(dir.path() / name)));
     if (!options.utf8Bom) platform::SetAnsiCodePage(932);
-    jg.OpenTempFile(dir.File(name));
+    const bool read = jg.OpenTempFile(dir.File(name));
     platform::SetAnsiCodePage(0);
+    ASSERT_TRUE(read) << name << " was not read";
 }
 
 std::int32_t PolylineLines(const TJGdata& jg) {
@@ -49,7 +52,7 @@ TEST(ExchangeGenerator, HoldsTheElementsAskedForInTheirShares) {
         SCOPED_TRACE(c.options.elements);
         TempDir dir;
         TJGdata jg;
-        Generate(dir, "x.txt", c.options, jg);
+        ASSERT_NO_FATAL_FAILURE(Generate(dir, "x.txt", c.options, jg));
         EXPECT_EQ(jg.EntN, c.options.elements);
         EXPECT_EQ(PolylineLines(jg), c.polylineLines);
         EXPECT_EQ(jg.EntTextN, c.texts);
@@ -59,7 +62,7 @@ TEST(ExchangeGenerator, HoldsTheElementsAskedForInTheirShares) {
 TEST(ExchangeGenerator, WritesEveryRecordKindTheReaderKnows) {
     TempDir dir;
     TJGdata jg;
-    Generate(dir, "x.txt", {.elements = 20000}, jg);
+    ASSERT_NO_FATAL_FAILURE(Generate(dir, "x.txt", {.elements = 20000}, jg));
 
     std::set<std::int32_t> kinds, textKinds, attributeBits;
     bool indicatedPointNumber = false, textKindZero = false;
@@ -99,10 +102,10 @@ TEST(ExchangeGenerator, WritesEveryRecordKindTheReaderKnows) {
 TEST(ExchangeGenerator, SameOptionsGiveTheSameBytesAndCodePage932TheSameDrawing) {
     TempDir dir;
     TJGdata first, again, otherSeed, shiftJis;
-    Generate(dir, "first.txt", {.elements = 3000}, first);
-    Generate(dir, "again.txt", {.elements = 3000}, again);
-    Generate(dir, "seed2.txt", {.elements = 3000, .seed = 2}, otherSeed);
-    Generate(dir, "sjis.txt", {.elements = 3000, .utf8Bom = false}, shiftJis);
+    ASSERT_NO_FATAL_FAILURE(Generate(dir, "first.txt", {.elements = 3000}, first));
+    ASSERT_NO_FATAL_FAILURE(Generate(dir, "again.txt", {.elements = 3000}, again));
+    ASSERT_NO_FATAL_FAILURE(Generate(dir, "seed2.txt", {.elements = 3000, .seed = 2}, otherSeed));
+    ASSERT_NO_FATAL_FAILURE(Generate(dir, "sjis.txt", {.elements = 3000, .utf8Bom = false}, shiftJis));
 
     const std::string bytes = testing_support::ReadBytes(dir.path() / "first.txt");
     EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");

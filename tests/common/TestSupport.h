@@ -1,5 +1,5 @@
-// Helpers shared by the test programs: fresh folders, raw file bytes and
-// the fixture folder.
+// Helpers shared by the test programs: the one skip that passes, fresh
+// folders, raw file bytes and the fixture folder.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +8,14 @@
 #include <string>
 
 namespace testing_support {
+
+// Skips the rest of a test for a fact of the platform it runs on, which the
+// test names: SKIP_FOR_PLATFORM("file sharing modes are a Windows matter").
+// The only skip the test programs let pass (tests/common/TestMain.cpp): a
+// test skipped for anything else (a tool, a locale or a setting this machine
+// lacks) fails.
+#define SKIP_FOR_PLATFORM(fact) GTEST_SKIP() << testing_support::kPlatformFact << (fact)
+inline constexpr char kPlatformFact[] = "a fact of the platform: ";
 
 // A new empty folder, removed with everything in it when the object goes.
 class TempDir {
@@ -33,8 +41,13 @@ std::filesystem::path DataFile(const std::string& name);
 // A folder prepared by the immutable-folders fixture (tests/CMakeLists.txt)
 // in which existing files may be rewritten but no file may be created; it
 // holds "kept.txt" = "old\r\n". Nothing when the test runs without the
-// fixture or the system could not make the folder so.
+// fixture or the system could not make the folder so: the tests that need
+// one then fail, saying why (kNoImmutableFolder).
 std::optional<std::filesystem::path> ImmutableFolder(const std::string& name);
+inline constexpr char kNoImmutableFolder[] =
+    "no folder that refuses new files: the immutable-folders fixture makes one with chattr +i (e2fsprogs, "
+    "installed by scripts/install-deps.sh), which needs root and a file system that keeps the flag (ext4 does); "
+    "run the test through ctest, which sets the fixture up";
 
 // A file that exists and cannot be read, and how the test makes it so: on
 // POSIX a regular file whose read fails (the test runs as root, whom no

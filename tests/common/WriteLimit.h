@@ -1,6 +1,7 @@
 // Makes every file write of this process beyond a few bytes fail, as a full
-// disk does, for tests of what a failed save leaves behind. POSIX only; on
-// other systems the limit is not available and `active()` is false.
+// disk does, for tests of what a failed save leaves behind. POSIX only
+// (kAvailable): Windows has no such limit, and there `active()` is false. On
+// POSIX the limit must take: a test fails when it does not.
 #pragma once
 
 #ifndef _WIN32
@@ -12,6 +13,13 @@ namespace testing_support {
 
 class FileSizeLimit {
 public:
+#ifdef _WIN32
+    static constexpr bool kAvailable = false;
+    static constexpr char kUnavailable[] = "Windows has no limit on the size of a process's files";
+#else
+    static constexpr bool kAvailable = true;
+#endif
+
     explicit FileSizeLimit(unsigned long bytes) {
 #ifndef _WIN32
         std::signal(SIGXFSZ, SIG_IGN);  // the write reports EFBIG instead

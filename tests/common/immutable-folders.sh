@@ -4,8 +4,9 @@
 # bits do not hold root back). Each holds "kept.txt".
 #   immutable-folders.sh setup ROOT NAME...   make ROOT/NAME for each NAME
 #   immutable-folders.sh cleanup ROOT         remove ROOT and everything in it
-# Where chattr is not available the folders stay ordinary and the tests that
-# need them skip themselves.
+# Where chattr is not available (scripts/install-deps.sh installs it) or the
+# file system does not keep the flag, the folders stay ordinary and the tests
+# that need them fail, saying so.
 set -u
 action=$1
 root=$2

@@ -17,7 +17,9 @@ Usage: run_e2e.py --exe build-win/app/win32/t506.exe [--package ZIP]
                   [--measure-window measure_window.exe]
                   [--case NAME ...]
 One Xvfb serves the whole run; it is started here unless T506_E2E_DISPLAY
-names a display to use.
+names a display to use. A case that cannot run here (no Japanese locale, no
+chattr, a helper or the package not given) is reported as skipped and fails
+the run: its cover must not vanish unnoticed.
 """
 
 import argparse
@@ -52,7 +54,8 @@ class Failure(Exception):
 
 
 class Skipped(Exception):
-    """The case cannot run on this machine (its reason is printed)."""
+    """The case cannot run on this machine (its reason is printed, and the
+    run fails)."""
 
 
 # --- The display -----------------------------------------------------------------
@@ -840,11 +843,25 @@ class StartsItself:
         self.prepare = prepare
 
 
+def release_held_file(holder):
+    """Ends hold_file's standard input, so that it closes the file, and
+    waits until it has."""
+    if not holder.stdin.closed:
+        holder.stdin.close()
+    try:
+        holder.wait(STEP_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        holder.kill()
+        holder.wait()
+        raise Failure("hold_file did not let the file go")
+
+
 def case_held_preset_kept_with_warning(session, folder):
     """A preset file that another program holds open for writing while the
     program starts: a warning says that the stored pages could not be read
-    and will not be saved; the pages start empty, OK still writes the
-    exchange file, and the preset file stays byte for byte as it was."""
+    and will not be saved; the pages start empty. The other program then lets
+    the file go, before OK: OK still writes the exchange file, and the preset
+    file, which could now be written, stays byte for byte as it was."""
     if not session.hold_file:
         raise Skipped("the hold_file helper was not given (--hold-file)")
     session.wait_wine()
@@ -862,6 +879,9 @@ def case_held_preset_kept_with_warning(session, folder):
             time.sleep(0.3)
             app.keys("Return", window=box)
             session.wait_window_gone(WARNING_TITLE)
+            # Only what the program remembers of the failed read keeps the
+            # preset file from being written at OK now.
+            release_held_file(holder)
             app.keys(*TO_GROUP_GRID)
             app.type("New")
             app.keys("Return")
@@ -872,12 +892,7 @@ def case_held_preset_kept_with_warning(session, folder):
         finally:
             app.stop()
     finally:
-        holder.stdin.close()
-        try:
-            holder.wait(STEP_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            holder.kill()
-            holder.wait()
+        release_held_file(holder)
     expect_written(folder, utf8_file(naming_lines({0: "New"})))
     if (folder / PRESET).read_bytes() != old_preset():
         raise Failure("the preset file was changed")
@@ -1166,7 +1181,10 @@ def case_dpi_change_rescales_the_window(app, folder):
 
 # Where the user unzips the package: a folder whose path holds Japanese and a blank.
 HOST_FOLDER = "C:\\Users\\設計 部\\外部変形"
-PACKAGE_FILES = ["t506/", "t506/t506.exe", "t506/t506.bat", "t506/はじめにお読みください.txt", "t506/サンプル.jwf"]
+PACKAGE_FILES = ["t506/", "t506/t506.exe", "t506/t506.bat", "t506/はじめにお読みください.txt", "t506/サンプル.jwf",
+                 "t506/LICENSE.txt"]
+# The read-me's sections that users of a transform look for.
+README_SECTIONS = ["動作環境", "アンインストール", "バージョン", "不具合の連絡", "ライセンス・免責", "更新履歴"]
 SAMPLE_JWF = "サンプル.jwf"
 
 # The simulator reads directives as the host does (the packaged .bat edited).
@@ -1200,15 +1218,25 @@ def unzip_package(session):
     return parent / "t506", HOST_FOLDER + "\\t506\\t506.bat"
 
 
+def crlf_lines(data):
+    """Whether every line of the bytes ends with CR LF."""
+    lone = data.replace(b"\r\n", b"")
+    return data.endswith(b"\r\n") and b"\r" not in lone and b"\n" not in lone
+
+
 def check_package_files(folder, package):
-    """The .bat as the host reads it, the read-me as Notepad does, the
-    executable's version as the zip's name says."""
+    """The .bat as the host reads it, the read-me and the licence as Notepad
+    does, the executable's version as the zip's name says and its copyright
+    line as the licence's; the read-me names that version too."""
     version = re.fullmatch(r"t506-(\d+)\.(\d+)\.(\d+)-win64\.zip", package.name)
     if not version or exe_version(folder / "t506.exe") != tuple(int(v) for v in version.groups()):
         raise Failure(f"t506.exe has the version {exe_version(folder / 't506.exe')}, the zip is {package.name}")
+    copyright_line = next(line for line in (ROOT / "LICENSE").read_text().splitlines()
+                          if line.startswith("Copyright "))
+    if copyright_line.encode("utf-16-le") not in (folder / "t506.exe").read_bytes():
+        raise Failure(f"t506.exe's version resource lacks the copyright line {copyright_line!r}")
     bat = (folder / "t506.bat").read_bytes()
-    lone = bat.replace(b"\r\n", b"")
-    if not bat.endswith(b"\r\n") or b"\r" in lone or b"\n" in lone:
+    if not crlf_lines(bat):
         raise Failure("t506.bat must end every line with CR LF")
     if not all(line.isascii() for line in bat.split(b"\r\n")[1:]):
         raise Failure("t506.bat: only the title line may hold other than ASCII")
@@ -1228,8 +1256,20 @@ def check_package_files(folder, package):
     except hostsim.HostError as error:
         raise Failure(f"the host would not run t506.bat: {error}")
     readme = (folder / "はじめにお読みください.txt").read_bytes()
-    if not readme.startswith(b"\xef\xbb\xbf") or "未実行" not in readme.decode("utf-8"):
-        raise Failure("the read-me must be UTF-8 with its mark, and tell about 未実行")
+    if not readme.startswith(b"\xef\xbb\xbf") or not crlf_lines(readme) or "未実行" not in readme.decode("utf-8"):
+        raise Failure("the read-me must be UTF-8 with its mark and CR LF, and tell about 未実行")
+    text = readme.decode("utf-8-sig")
+    title, dotted = text.split("\r\n", 1)[0], ".".join(version.groups())
+    if dotted not in title:
+        raise Failure(f"the read-me's title line {title!r} does not name the version {dotted}")
+    missing = [s for s in README_SECTIONS if f"■ {s}" not in text]
+    if missing:
+        raise Failure(f"the read-me lacks the sections {missing}")
+    if dotted not in text.split("■ 更新履歴", 1)[1]:
+        raise Failure(f"the read-me's 更新履歴 has no entry for {dotted}")
+    licence = (folder / "LICENSE.txt").read_bytes()
+    if not licence.startswith(b"MIT License\r\n") or not crlf_lines(licence) or copyright_line.encode() not in licence:
+        raise Failure("LICENSE.txt must be the MIT licence with the copyright line, with CR LF")
 
 
 def exe_version(exe):
@@ -1494,17 +1534,17 @@ def main():
                 print(f"[  PASSED  ] {name} ({time.monotonic() - started:.1f} s)", flush=True)
             except Skipped as reason:
                 skipped += 1
-                print(f"[  SKIPPED ] {name}: {reason}", flush=True)
+                print(f"[  SKIPPED ] {name}: {reason} (a case that cannot run fails the run)", flush=True)
             except (Failure, subprocess.TimeoutExpired, OSError) as error:
                 failed += 1
                 print(f"[  FAILED  ] {name}: {error} (see {work})", flush=True)
     finally:
         session.stop_wine()
         display.close()
-    print(f"{passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
-    if failed == 0 and not args.work:
+    print(f"{passed} passed, {failed} failed" + (f", {skipped} skipped (failing the run)" if skipped else ""))
+    if failed == 0 and skipped == 0 and not args.work:
         shutil.rmtree(work, ignore_errors=True)
-    return 1 if failed else 0
+    return 1 if failed or skipped else 0
 
 
 if __name__ == "__main__":

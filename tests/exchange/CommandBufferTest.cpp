@@ -169,8 +169,11 @@ TEST(CommandBuffer, AWriteThatFailsHalfwayLeavesNoExchangeFile) {
     TJGdata jg;
     for (int i = 0; i < 5000; ++i) jg.SendMem(u"ci 1000000 2000000 3000000");
     {
+#ifdef _WIN32
+        SKIP_FOR_PLATFORM(testing_support::FileSizeLimit::kUnavailable);
+#endif
         testing_support::FileSizeLimit diskFull(4096);
-        if (!diskFull.active()) GTEST_SKIP() << "no file size limit on this system";
+        ASSERT_TRUE(diskFull.active());
         EXPECT_FALSE(jg.SaveTempFile(dir.File("JWC_TEMP.TXT")));
     }
     // Neither the host's records (which it would carry out as commands) nor a
@@ -217,7 +220,7 @@ TEST(CommandBuffer, AReadOnlyExchangeFileIsKept) {
 // the commands still reach the host.
 TEST(CommandBuffer, WhereNoFileMayBeCreatedTheExchangeFileIsRewrittenInPlace) {
     const auto folder = testing_support::ImmutableFolder("exchange_tests");
-    if (!folder) GTEST_SKIP() << "no folder that refuses new files (the immutable-folders fixture)";
+    ASSERT_TRUE(folder) << testing_support::kNoImmutableFolder;
     TJGdata jg;
     jg.MojiCode = true;
     jg.SendMem(u"lgn\u58C1");

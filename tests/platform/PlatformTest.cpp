@@ -43,10 +43,15 @@ std::vector<std::string> Entries(const fs::path& folder) {
 }  // namespace
 
 // The scripts run the Windows tests once per code page and say which one the
-// system should report; natively the variable is not set.
+// system should report. POSIX has no system code page: there the locale's
+// character set stands for it (OnlyShiftJisCodeSetsCountAs932).
 TEST(AnsiCodePage, IsTheSystemsCodePage) {
     const char* expected = std::getenv("T506_EXPECT_ACP");
-    if (!expected) GTEST_SKIP() << "no expected code page given";
+#ifndef _WIN32
+    if (!expected) SKIP_FOR_PLATFORM("POSIX has no ANSI code page of the system to compare");
+#endif
+    ASSERT_TRUE(expected) << "T506_EXPECT_ACP names the code page the system is set to; scripts/test-windows.sh "
+                             "sets it with LC_ALL (932 with ja_JP.UTF-8, 1252 with en_US.UTF-8)";
     EXPECT_EQ(platform::AnsiCodePage(), std::atoi(expected));
 }
 
@@ -297,7 +302,7 @@ TEST(TextFile, AReadOnlyTargetIsKept) {
 // back, and a target that does not exist cannot be made.
 TEST(TextFile, WhereNoFileMayBeCreatedTheTargetIsRewrittenInPlace) {
     const auto folder = testing_support::ImmutableFolder("platform_tests");
-    if (!folder) GTEST_SKIP() << "no folder that refuses new files (the immutable-folders fixture)";
+    ASSERT_TRUE(folder) << testing_support::kNoImmutableFolder;
     const std::u16string kept = testing_support::ToU16Path(*folder / "kept.txt");
     const std::vector<std::u16string> lines = {u"lg1", u"ly2"};
     ASSERT_TRUE(platform::WriteTextLines(kept, lines, true));
@@ -306,12 +311,11 @@ TEST(TextFile, WhereNoFileMayBeCreatedTheTargetIsRewrittenInPlace) {
     ASSERT_TRUE(platform::WriteTextLines(kept, shorter, false));
     EXPECT_EQ(ReadBytes(*folder / "kept.txt"), "hq\r\n");
     EXPECT_FALSE(platform::WriteTextLines(testing_support::ToU16Path(*folder / "new.txt"), lines, true));
-    {
+    if (testing_support::FileSizeLimit::kAvailable) {
         testing_support::FileSizeLimit diskFull(4096);
-        if (diskFull.active()) {
-            const std::vector<std::u16string> large(2000, u"ci 1000000 2000000 3000000");
-            EXPECT_FALSE(platform::WriteTextLines(kept, large, true));
-        }
+        ASSERT_TRUE(diskFull.active());
+        const std::vector<std::u16string> large(2000, u"ci 1000000 2000000 3000000");
+        EXPECT_FALSE(platform::WriteTextLines(kept, large, true));
     }
     EXPECT_EQ(ReadBytes(*folder / "kept.txt"), "hq\r\n");
     EXPECT_EQ(Entries(*folder), std::vector<std::string>{"kept.txt"});
@@ -376,7 +380,7 @@ TEST(TextFile, FileOpenForWritingElsewhereIsRefused) {
     }
     EXPECT_TRUE(platform::ReadTextFile(dir.File("held.txt")));
 #else
-    GTEST_SKIP() << "file sharing modes are a Windows matter";
+    SKIP_FOR_PLATFORM("file sharing modes are a Windows matter");
 #endif
 }
 

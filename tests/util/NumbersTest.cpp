@@ -4,8 +4,10 @@
 
 #include <bit>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -20,6 +22,27 @@ namespace {
 
 using testing_support::U16;
 using testing_support::U8;
+
+// The Windows tests run the number forms once more under a region whose
+// decimal separator is a comma (util_tests_comma_separator in
+// tests/CMakeLists.txt); that run names the separator it sets up in
+// T506_EXPECT_DECIMAL_SEPARATOR. Before any of its tests the region must
+// really have it, or the run fails: under a region that writes a point its
+// tests would prove nothing. The separator is the one the C library takes for the user's
+// region (setlocale with ""); the process's own locale is put back.
+class RegionNamedByTheRun : public testing::Environment {
+    void SetUp() override {
+        const char* named = std::getenv("T506_EXPECT_DECIMAL_SEPARATOR");
+        if (named == nullptr) return;  // a run that sets no region up
+        const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+        const bool known = std::setlocale(LC_NUMERIC, "") != nullptr;
+        const std::string separator = known ? std::localeconv()->decimal_point : "";
+        std::setlocale(LC_NUMERIC, before.c_str());
+        EXPECT_TRUE(known) << "the C library has no locale for the user's region";
+        EXPECT_EQ(separator, named) << "the user's region does not write decimals as this run expects";
+    }
+};
+testing::Environment* const kRegionNamedByTheRun = testing::AddGlobalTestEnvironment(new RegionNamedByTheRun);
 
 TEST(ToInt, AcceptsExactlyTheIntegerForms) {
     struct Case {
@@ -595,7 +618,7 @@ double TenthNanoByLongDouble(double d) {
 }
 
 TEST(Extended, AgreesWithAnExtendedLongDouble) {
-    if (!LongDoubleIsExtended()) GTEST_SKIP() << "long double here has no 64-bit mantissa in use";
+    if (!LongDoubleIsExtended()) SKIP_FOR_PLATFORM("long double here has no 64-bit mantissa in use");
     std::mt19937_64 random(77);
     std::uniform_real_distribution<double> coordinate(-1e5, 1e5);
     const auto anyDouble = [&] {
