@@ -324,7 +324,7 @@ TEST(NameEditing, UndoTakesBackAPasteAClearAndAnImportAndRedoDoesThemAgain) {
     f.Paste(groups, u"P1\r\nP2\r\n");
     f.host.confirmAnswers.push_back(controls::TAnswer::Yes);
     f.form.Button3.Click();
-    WriteBytes(f.dir.path() / "a.jwf", Lines({"LAYNAM_0=基礎,通り芯"}));
+    WriteBytes(f.dir.path() / "a.jwf", "\xEF\xBB\xBF" + Lines({"LAYNAM_0=基礎,通り芯"}));
     f.host.dialogResults.push_back(f.dir.File("a.jwf"));
     f.form.Button4.Click();
     EXPECT_EQ(groups.Cell(1, 0), u"基礎");
