@@ -103,6 +103,14 @@ TForm1::TForm1(controls::TFormHost& host, std::u16string exePath) : host_(host),
     OpenDialog1.FileMustExist = true;
     OpenDialog1.EnableSizing = true;
 
+    for (controls::TStringGrid* grid : {&StringGrid1, &StringGrid2}) {
+        grid->OnChange = [this] { ClearStatus(); };
+        grid->OnEditEnd = [this] { RecordTyping(); };
+        grid->OnAction = [this, grid](controls::TGridAction action) { GridAction(*grid, action); };
+    }
+    Edit1.OnChange = [this] { ClearStatus(); };
+    Edit1.OnExit = [this] { RecordTyping(); };
+
     Button1.OnClick = [this] { Button1Click(); };
     Button2.OnClick = [this] { Button2Click(); };
     Button3.OnClick = [this] { Button3Click(); };
@@ -199,23 +207,37 @@ void TForm1::FormDpiChanged(controls::TDpi before) {
 
 void TForm1::Panel4Resize() { FitNameColumns(); }
 
-void TForm1::TabControl1Changing(bool& /*allowChange*/) { StorePage(TabControl1.TabIndex() + 1); }
+// The page being left keeps what its cells were given, and nothing typed
+// afterwards reaches it: the cell editors close first.
+void TForm1::TabControl1Changing(bool& /*allowChange*/) {
+    EndEditing();
+    StorePage(VisiblePageNumber());
+}
 
-void TForm1::TabControl1Change() { ShowPage(TabControl1.TabIndex() + 1); }
+void TForm1::TabControl1Change() {
+    ShowPage(VisiblePageNumber());
+    ClearStatus();
+}
 
-void TForm1::StorePage(std::int32_t n) {
-    TLayerTable& page = LayTbl[static_cast<std::size_t>(n)];
+void TForm1::StorePage(std::int32_t n) { LayTbl[static_cast<std::size_t>(n)] = VisiblePage(); }
+
+void TForm1::ShowPage(std::int32_t n) { ShowTexts(LayTbl[static_cast<std::size_t>(n)]); }
+
+TLayerTable TForm1::VisiblePage() const {
+    TLayerTable page;
     page.Comment = Edit1.Text();
     for (std::int32_t r = 0; r < 16; ++r) page.lgp[static_cast<std::size_t>(r)] = StringGrid1.Cell(1, r);
     for (std::int32_t r = 0; r < 256; ++r) page.lay[static_cast<std::size_t>(r)] = StringGrid2.Cell(1, r);
+    return page;
 }
 
-void TForm1::ShowPage(std::int32_t n) {
-    const TLayerTable& page = LayTbl[static_cast<std::size_t>(n)];
+// The texts shown are the page's history's starting point from now on.
+void TForm1::ShowTexts(const TLayerTable& page) {
     const controls::TUpdateBatch batch{&StringGrid1, &StringGrid2};
     Edit1.SetText(page.Comment);
     for (std::int32_t r = 0; r < 16; ++r) StringGrid1.SetCell(1, r, page.lgp[static_cast<std::size_t>(r)]);
     for (std::int32_t r = 0; r < 256; ++r) StringGrid2.SetCell(1, r, page.lay[static_cast<std::size_t>(r)]);
+    recorded_ = page;
 }
 
 void TForm1::ClearVisiblePage() {
@@ -236,10 +258,11 @@ void TForm1::Button3Click() {
     // Only an explicit Yes empties the page: a box closed without an answer
     // keeps the user's names.
     if (host_.ConfirmYesNo(u"確認", text) != controls::TAnswer::Yes) return;
-    ClearVisiblePage();
+    ChangePage(u"内容クリア", [this] { ClearVisiblePage(); });
 }
 
 void TForm1::Button1Click() {
+    EndEditing();
     LayN = TabControl1.TabIndex() + 1;
     StorePage(LayN);
     OKflag = true;

@@ -5,18 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/LayerTable.h"
+#include "app/PageHistory.h"
 #include "app/controls/Controls.h"
 #include "exchange/RazOdira.h"
-
-// One page of names.
-struct TLayerTable {
-    std::u16string Comment;                // free comment of the page
-    std::array<std::u16string, 16> lgp;    // names of layer groups 0 to 15
-    std::array<std::u16string, 256> lay;   // layer l of group g is g * 16 + l
-};
 
 class TForm1 {
 public:
@@ -85,6 +81,18 @@ public:
     void SaveDatFile();
     void LoadJwfNames();
 
+    // --- Editing the visible page (NameEditing.cpp) ------------------------------
+    // The selected rows of a grid to and from the clipboard, and emptied.
+    void CopyNames(controls::TStringGrid& grid);
+    void CutNames(controls::TStringGrid& grid);
+    void DeleteNames(controls::TStringGrid& grid);
+    void PasteNames(controls::TStringGrid& grid);
+    // The visible page's last change taken back, or done again; LabelM says which.
+    void UndoPage();
+    void RedoPage();
+    // Every page's changes while the window is open, pages 1 to 20 (entry 0 unused).
+    std::array<TPageHistory, kPageCount + 1> History;
+
 private:
     void FitNameColumns();
     void WarnDatFileUnreadable();
@@ -92,6 +100,23 @@ private:
     // Empties the name columns of both grids (the row headers stay).
     void ClearVisibleNames();
 
+    std::int32_t VisiblePageNumber() const { return TabControl1.TabIndex() + 1; }
+    // The texts the visible page shows; a page's texts shown.
+    TLayerTable VisiblePage() const;
+    void ShowTexts(const TLayerTable& page);
+    void GridAction(controls::TStringGrid& grid, controls::TGridAction action);
+    // The grids' cell editors close (what they had on the way reaches their
+    // cells) and what was typed since the last change is recorded.
+    void EndEditing();
+    // What was typed into the visible page since its last recorded change
+    // becomes one change of its history.
+    void RecordTyping();
+    // Runs `change` on the visible page and records it in the page's history as `what`.
+    void ChangePage(const std::u16string& what, const std::function<void()>& change);
+    void ClearStatus();
+    void ShowClipboardFailure();
+
     controls::TFormHost& host_;
     std::u16string exePath_;
+    TLayerTable recorded_;  // the visible page as its history last recorded it
 };

@@ -44,7 +44,7 @@ void TForm1::Button4Click() {
     for (const std::u16string_view line : platform::SplitLines(decoded->text)) {
         MemoT.Lines.emplace_back(FirstUnits(line));
     }
-    LoadJwfNames();
+    ChangePage(u"JWFファイルより取得", [this] { LoadJwfNames(); });
 }
 
 void TForm1::LoadJwfNames() {

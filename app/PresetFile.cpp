@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::size_t kLinesPerPage = 1 + 16 + 256;
+constexpr std::size_t kLinesPerPage = kPageTexts;
 constexpr std::size_t kHeaderLines = 7;
 constexpr std::size_t kPresetLines = kHeaderLines + TForm1::kPageCount * kLinesPerPage;  // 5467
 
@@ -71,11 +71,7 @@ void TForm1::OpenDatFile() {
                 break;
             default: {
                 const std::size_t k = i - kHeaderLines;
-                TLayerTable& page = LayTbl[k / kLinesPerPage + 1];
-                const std::size_t r = k % kLinesPerPage;
-                if (r == 0) page.Comment = line;
-                else if (r <= 16) page.lgp[r - 1] = line;
-                else page.lay[r - 17] = line;
+                PageText(LayTbl[k / kLinesPerPage + 1], k % kLinesPerPage) = line;
             }
         }
     }

@@ -100,8 +100,19 @@ public:
 
 class TEdit : public TTextControl {
 public:
+    // The user typed (every change), and the user left the box.
+    std::function<void()> OnChange;
+    std::function<void()> OnExit;
+
     // The user's typing, as it happens (from the view; no echo back).
-    void UserEdited(const std::u16string& text) { text_ = text; }
+    void UserEdited(const std::u16string& text) {
+        text_ = text;
+        if (OnChange) OnChange();
+    }
+    // The keyboard left the box (from the view).
+    void UserExited() {
+        if (OnExit) OnExit();
+    }
 };
 
 class TButton : public TControl {
@@ -182,6 +193,30 @@ private:
     std::int32_t index_ = 0;
 };
 
+// Rows top to bottom, both included.
+struct TRowRange {
+    std::int32_t top = 0, bottom = 0;
+    std::int32_t Count() const { return bottom - top + 1; }
+    bool Holds(std::int32_t row) const { return top <= row && row <= bottom; }
+    bool operator==(const TRowRange&) const = default;
+};
+
+// What a backend's in-place cell editor does when the form asks.
+class TCellEditing {
+public:
+    virtual ~TCellEditing() = default;
+    virtual bool IsEditing() const = 0;
+    // Editing ends; the cell keeps what was typed, with the characters
+    // already on their way to the editor (the rest of an input method's
+    // result), and no later keystroke reaches it.
+    virtual void EndEditing() = 0;
+    // Text put into the open editor in place of its selection, as if typed.
+    virtual void InsertText(const std::u16string& text) = 0;
+};
+
+// What the user asks of a grid's selected rows (its keys).
+enum class TGridAction { Copy, Cut, Paste, Delete };
+
 class TStringGrid : public TControl {
 public:
     TStringGrid(std::int32_t colCount, std::int32_t rowCount)
@@ -195,7 +230,57 @@ public:
         Changed();
     }
     // Every change of the cell editor reaches the cell at once (from the view).
-    void UserEdited(std::int32_t col, std::int32_t row, const std::u16string& text) { cells_[Index(col, row)] = text; }
+    void UserEdited(std::int32_t col, std::int32_t row, const std::u16string& text) {
+        cells_[Index(col, row)] = text;
+        if (OnChange) OnChange();
+    }
+    // The editor left a cell: closed, or moved on to another row (from the view).
+    void UserEditEnded() {
+        if (OnEditEnd) OnEditEnd();
+    }
+
+    // The user typed in a cell (every change); an edit of a cell ended; the
+    // user asked something of the selected rows.
+    std::function<void()> OnChange;
+    std::function<void()> OnEditEnd;
+    std::function<void(TGridAction)> OnAction;
+    void UserAction(TGridAction action) {
+        if (OnAction) OnAction(action);
+    }
+
+    // The current row, and the selected rows: a block that holds it. Moved
+    // with Shift, the current row takes the selection from the anchor (the
+    // row where the block began) to where it goes.
+    std::int32_t Row() const { return row_; }
+    TRowRange Selection() const { return selection_; }
+    // The user moves to a row (from the view; no echo back): the selection
+    // becomes that row, or with `extend` reaches from the anchor to it.
+    void UserMoveTo(std::int32_t row, bool extend) {
+        row_ = ClampRow(row);
+        if (!extend) anchor_ = row_;
+        selection_ = {std::min(anchor_, row_), std::max(anchor_, row_)};
+    }
+    // The user selects every row; the current row stays.
+    void UserSelectAll() {
+        anchor_ = 0;
+        selection_ = {0, rowCount_ - 1};
+    }
+    // The form selects rows top to bottom; the current row becomes `top`.
+    void SelectRows(std::int32_t top, std::int32_t bottom) {
+        row_ = anchor_ = ClampRow(top);
+        selection_ = {row_, std::max(row_, ClampRow(bottom))};
+        Changed();
+    }
+
+    // The backend's in-place editor, when it has one.
+    void AttachEditor(TCellEditing* editor) { editor_ = editor; }
+    bool Editing() const { return editor_ && editor_->IsEditing(); }
+    void EndEditing() {
+        if (editor_) editor_->EndEditing();
+    }
+    void InsertInEditor(const std::u16string& text) {
+        if (Editing()) editor_->InsertText(text);
+    }
 
     std::int32_t ColWidth(std::int32_t col) const { return colWidths_[static_cast<std::size_t>(col)]; }
     void SetColWidth(std::int32_t col, std::int32_t width) {
@@ -210,11 +295,15 @@ private:
     std::size_t Index(std::int32_t col, std::int32_t row) const {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(colCount_) + static_cast<std::size_t>(col);
     }
+    std::int32_t ClampRow(std::int32_t row) const { return std::clamp(row, 0, std::max(0, rowCount_ - 1)); }
     std::int32_t colCount_;
     std::int32_t rowCount_;
     std::vector<std::u16string> cells_;
     std::vector<std::int32_t> colWidths_;
     std::int32_t clientWidth_ = 0;
+    std::int32_t row_ = 0, anchor_ = 0;
+    TRowRange selection_;
+    TCellEditing* editor_ = nullptr;
 };
 
 // Multi-line text box used as a line store; never shown.
@@ -272,6 +361,10 @@ public:
     // The work area (the screen less the task bar) of every monitor, the
     // primary monitor's first.
     virtual std::vector<TBounds> WorkAreas() const = 0;
+    // The clipboard's text, none when it holds no text (or cannot be
+    // opened); putting text on it, false when that failed.
+    virtual std::optional<std::u16string> ClipboardText() = 0;
+    virtual bool SetClipboardText(const std::u16string& text) = 0;
 };
 
 }  // namespace controls

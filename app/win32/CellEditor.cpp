@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <commctrl.h>
+#include <imm.h>
 
 namespace win32ui {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
+constexpr wchar_t kCtrlV = 0x16;  // the character Ctrl+V types
+
+// Control characters other than backspace are no text.
+bool IsText(wchar_t c) { return c >= 0x20 || c == 0x08; }
 
 }  // namespace
 
@@ -35,9 +40,8 @@ void TCellEditor::SetFont(HFONT font) {
 // opens it again. Either way the cell is brought into view and the editor
 // takes the keyboard.
 void TCellEditor::Open() {
-    if (!hwnd_) Create();
     const bool opening = state_ == TState::Closed;
-    if (opening) Fill(host_.CurrentText());
+    if (opening) Begin();
     host_.ScrollCurrentIntoView();
     FollowCell();
     if (!IsOpen()) return;
@@ -55,7 +59,7 @@ std::optional<LRESULT> TCellEditor::Input(UINT message, WPARAM wParam, LPARAM lP
             // half of a surrogate pair) still come to the grid and follow it
             // at the caret.
             const auto c = static_cast<wchar_t>(wParam);
-            if (c < 0x20 && c != 0x08) return 0;  // control characters other than backspace are no text
+            if (!IsText(c)) return 0;
             Open();
             if (IsOpen()) SendMessageW(hwnd_, WM_CHAR, c, 0);
             return 0;
@@ -76,21 +80,30 @@ std::optional<LRESULT> TCellEditor::Input(UINT message, WPARAM wParam, LPARAM lP
     return SendMessageW(hwnd_, message, wParam, lParam);
 }
 
+// A pasted name goes where typing would: in place of the selection.
+void TCellEditor::InsertText(const std::u16string& text) {
+    if (IsOpen()) SendMessageW(hwnd_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Wide(text)));
+}
+
 // The current row moved (a row key, a click): the open editor moves with it
 // and shows the new cell's text, all selected.
 void TCellEditor::RowMoved() {
     if (!IsOpen()) return;
-    Fill(host_.CurrentText());
+    cellText_ = host_.CurrentText();
+    Fill(cellText_);
     FollowCell();
     SendMessageW(hwnd_, EM_SETSEL, 0, -1);
 }
 
 // The form changed the cells: the open editor shows its cell's text as it is
-// now; when that is what it shows, caret and selection stay.
+// now, which Escape then gives back; when that is what it shows, caret and
+// selection stay.
 void TCellEditor::CellChanged() {
     if (!IsOpen()) return;
     const std::u16string text = host_.CurrentText();
-    if (WindowText(hwnd_) != text) Fill(text);
+    if (WindowText(hwnd_) == text) return;
+    cellText_ = text;
+    Fill(text);
 }
 
 // The grid scrolled or changed its size: the open editor lies over its cell,
@@ -112,10 +125,62 @@ LRESULT TCellEditor::OnCommand(WORD code) {
     return 0;
 }
 
+void TCellEditor::Begin() {
+    if (!hwnd_) Create();
+    cellText_ = host_.CurrentText();
+    Fill(cellText_);
+    SendMessageW(hwnd_, EM_SETSEL, 0, -1);
+    host_.EditorOpened();
+}
+
 void TCellEditor::Fill(const std::u16string& text) {
     state_ = TState::Filling;
     SetWindowTextW(hwnd_, Wide(text));
     state_ = TState::Open;
+}
+
+// Takes the characters posted to the edit box or to the grid and not yet
+// handled, as if they had come in time: the first one to a closed editor
+// brings it to the current cell (without the keyboard), as typing does.
+void TCellEditor::TakePendingInput() {
+    const auto next = [this](MSG& message) {
+        for (const UINT kind : {WM_IME_CHAR, WM_CHAR}) {
+            for (const HWND window : {hwnd_, host_.GridWindow()}) {
+                if (window && PeekMessageW(&message, window, kind, kind, PM_REMOVE)) return true;
+            }
+        }
+        return false;
+    };
+    MSG message;
+    while (next(message)) {
+        const auto c = static_cast<wchar_t>(message.wParam);
+        if (!IsText(c)) continue;
+        if (!IsOpen()) Begin();
+        SendMessageW(hwnd_, WM_CHAR, c, 0);
+    }
+}
+
+// An input method composes in the edit box.
+bool TCellEditor::Composing() const {
+    const HIMC context = ImmGetContext(hwnd_);
+    if (!context) return false;
+    const LONG bytes = ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0);
+    ImmReleaseContext(hwnd_, context);
+    return bytes > 0;
+}
+
+void TCellEditor::EndEditing() {
+    TakePendingInput();
+    Close(HasFocus());
+}
+
+// Escape: what was typed into the cell since the editor came to it is
+// taken back, characters on their way included.
+void TCellEditor::Cancel() {
+    if (!IsOpen()) return;
+    TakePendingInput();
+    host_.CellEdited(cellText_);
+    Close(HasFocus());
 }
 
 // Editing ends; the cell already holds every change. With focusGrid the grid
@@ -123,15 +188,28 @@ void TCellEditor::Fill(const std::u16string& text) {
 // left alone.
 void TCellEditor::Close(bool focusGrid) {
     if (!IsOpen()) return;
+    TakePendingInput();
     state_ = TState::Closed;
     if (focusGrid) SetFocus(host_.GridWindow());
     ShowWindow(hwnd_, SW_HIDE);
     host_.EditorClosed();
 }
 
-// Up, down, page up and down, Ctrl+Home and Ctrl+End move to another row and
-// keep editing; the other keys belong to the text.
-bool TCellEditor::OnKeyDown(WPARAM key) { return host_.MoveByKey(key); }
+// The dialog manager would take Escape for the Cancel button: an open editor
+// keeps it.
+bool TCellEditor::WantsKey(WPARAM key) const { return key == VK_ESCAPE && IsOpen(); }
+
+// Escape takes the cell's edit back (unless an input method composes: then
+// it is the input method's); the grid takes the row keys and paste; the
+// other keys belong to the text.
+bool TCellEditor::OnKeyDown(WPARAM key) {
+    if (key == VK_ESCAPE) {
+        if (Composing()) return false;
+        Cancel();
+        return true;
+    }
+    return host_.EditorKey(key);
+}
 
 void TCellEditor::OnFocusLost() { Close(false); }
 
@@ -146,8 +224,21 @@ LRESULT CALLBACK TCellEditor::SubclassProc(HWND hwnd, UINT message, WPARAM wPara
                                            DWORD_PTR data) {
     auto* self = reinterpret_cast<TCellEditor*>(data);
     switch (message) {
+        case WM_GETDLGCODE: {
+            LRESULT code = DefSubclassProc(hwnd, message, wParam, lParam);
+            const auto* keyMessage = reinterpret_cast<const MSG*>(lParam);
+            if (keyMessage && keyMessage->message == WM_KEYDOWN && self->WantsKey(keyMessage->wParam)) {
+                code |= DLGC_WANTMESSAGE;
+            }
+            return code;
+        }
         case WM_KEYDOWN:
             if (self->OnKeyDown(wParam)) return 0;
+            break;
+        case WM_CHAR:
+            // Escape's character, after the key did its work; Ctrl+V's, which
+            // would paste the clipboard's text whole: the grid pastes names.
+            if (wParam == VK_ESCAPE || wParam == kCtrlV) return 0;
             break;
         case WM_KILLFOCUS: {
             const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);

@@ -20,6 +20,7 @@ void TEditWindow::StateChanged() {
 
 LRESULT TEditWindow::OnCommand(WORD code) {
     if (code == EN_CHANGE && !showingFormText_) control_.UserEdited(WindowText(hwnd_));
+    if (code == EN_KILLFOCUS) control_.UserExited();
     return 0;
 }
 

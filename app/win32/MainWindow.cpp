@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "app/win32/Clipboard.h"
 #include "app/win32/ConfirmBox.h"
 #include "app/win32/OpenDialog.h"
 #include "app/win32/Resource.h"
@@ -242,13 +243,30 @@ void TMainWindow::ButtonFocusChanged(const TButtonWindow* button, bool focused) 
 }
 
 bool TMainWindow::PreTranslateMessage(const MSG& message) {
-    if (!hwnd_ || message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
+    if (!hwnd_ || message.message != WM_KEYDOWN) return false;
     if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)) return false;
     if (GetKeyState(VK_MENU) < 0) return false;
-    const bool backwards = GetKeyState(VK_SHIFT) < 0;
-    if (GetKeyState(VK_CONTROL) < 0) tabControl1_->SelectNext(!backwards);
-    else MoveFocus(!backwards);
-    return true;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    switch (message.wParam) {
+        case VK_TAB:
+            if (control) tabControl1_->SelectNext(!shift);
+            else MoveFocus(!shift);
+            return true;
+        // Not the edit boxes' own undo: the page's history holds every change,
+        // the comment's and an open cell's typing included.
+        case 'Z':
+            if (!control) return false;
+            if (shift) form_->RedoPage();
+            else form_->UndoPage();
+            return true;
+        case 'Y':
+            if (!control || shift) return false;
+            form_->RedoPage();
+            return true;
+        default:
+            return false;
+    }
 }
 
 controls::TAnswer TMainWindow::ConfirmYesNo(const std::u16string& title, const std::u16string& text) {
@@ -319,6 +337,10 @@ std::vector<controls::TBounds> TMainWindow::WorkAreas() const {
         reinterpret_cast<LPARAM>(&areas));
     return areas;
 }
+
+std::optional<std::u16string> TMainWindow::ClipboardText() { return ReadClipboardText(hwnd_); }
+
+bool TMainWindow::SetClipboardText(const std::u16string& text) { return WriteClipboardText(hwnd_, text); }
 
 LRESULT TMainWindow::OnSize() {
     Layout();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -42,7 +43,9 @@ public:
     bool Create(int showCommand);
     HWND Handle() const { return hwnd_; }
     // Keys the window handles before the dialog manager: Tab in the form's
-    // focus order, Ctrl+Tab for the next page. True when handled.
+    // focus order, Ctrl+Tab for the next page, Ctrl+Z and Ctrl+Y (or
+    // Ctrl+Shift+Z) to undo and redo a change of the page wherever the
+    // keyboard is. True when handled.
     bool PreTranslateMessage(const MSG& message);
 
     // TFormHost
@@ -54,6 +57,8 @@ public:
     void SetFormBounds(const controls::TBounds& bounds) override;
     controls::TFormScale FormScale() const override;
     std::vector<controls::TBounds> WorkAreas() const override;
+    std::optional<std::u16string> ClipboardText() override;
+    bool SetClipboardText(const std::u16string& text) override;
 
     // For BoundWindowProc.
     LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -10,6 +10,35 @@ constexpr wchar_t kClassName[] = L"T506StringGrid";
 
 void Fill(HDC dc, const RECT& rect, int sysColour) { FillRect(dc, &rect, GetSysColorBrush(sysColour)); }
 
+bool KeyDown(int key) { return GetKeyState(key) < 0; }
+
+// What the keys of the clipboard and Delete ask of the selected rows.
+std::optional<controls::TGridAction> ActionOfKey(WPARAM key) {
+    const bool control = KeyDown(VK_CONTROL), shift = KeyDown(VK_SHIFT);
+    if (KeyDown(VK_MENU)) return std::nullopt;
+    switch (key) {
+        case 'C':
+            if (control && !shift) return controls::TGridAction::Copy;
+            break;
+        case 'X':
+            if (control && !shift) return controls::TGridAction::Cut;
+            break;
+        case 'V':
+            if (control && !shift) return controls::TGridAction::Paste;
+            break;
+        case VK_INSERT:
+            if (control && !shift) return controls::TGridAction::Copy;
+            if (shift && !control) return controls::TGridAction::Paste;
+            break;
+        case VK_DELETE:
+            if (shift && !control) return controls::TGridAction::Cut;
+            if (!shift && !control) return controls::TGridAction::Delete;
+            break;
+        default: break;
+    }
+    return std::nullopt;
+}
+
 void DrawCellText(HDC dc, const std::u16string& text, RECT rect, int margin, COLORREF colour) {
     rect.left += margin;
     SetTextColor(dc, colour);
@@ -26,11 +55,13 @@ TStringGridWindow::TStringGridWindow(controls::TStringGrid& control, const TCrea
                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | WS_CLIPCHILDREN, 0, 0, 0, 0,
                     args.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), Instance(), this);
     control_.AttachView(this);
+    control_.AttachEditor(this);
     UpdateScrollBars();
 }
 
 TStringGridWindow::~TStringGridWindow() {
     control_.AttachView(nullptr);
+    control_.AttachEditor(nullptr);
     if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);  // while this object can still answer
 }
 
@@ -94,6 +125,12 @@ int TStringGridWindow::RowAt(int y) const {
     if (y < 0) return -1;
     const int row = topRow_ + y / RowStep();
     return row < control_.RowCount() ? row : -1;
+}
+
+int TStringGridWindow::RowNearest(int y) const {
+    const int step = RowStep();
+    const int rows = y >= 0 ? y / step : -((step - 1 - y) / step);
+    return std::clamp(topRow_ + rows, 0, control_.RowCount() - 1);
 }
 
 void TStringGridWindow::InvalidateRow(int row) const {
@@ -218,67 +255,152 @@ void TStringGridWindow::OnSize() {
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-void TStringGridWindow::SelectRow(int row) {
-    row = std::clamp(row, 0, control_.RowCount() - 1);
-    if (row == row_) return;
-    InvalidateRow(row_);
-    row_ = row;
+// The selection is drawn anew; an open editor that the current row left
+// ends that cell's edit and shows the new cell's text.
+void TStringGridWindow::MoveTo(int row, bool extend) {
+    const int before = control_.Row();
+    control_.UserMoveTo(row, extend);
     ScrollCurrentIntoView();
-    InvalidateRow(row_);
+    InvalidateRect(hwnd_, nullptr, FALSE);
+    if (control_.Row() == before || !editor_.IsOpen()) return;
+    control_.UserEditEnded();
     editor_.RowMoved();
 }
 
 void TStringGridWindow::ScrollCurrentIntoView() {
+    const int row = control_.Row();
     const int visible = VisibleRows();
-    if (row_ < topRow_) ScrollToRow(row_);
-    else if (row_ >= topRow_ + visible) ScrollToRow(row_ - visible + 1);
+    if (row < topRow_) ScrollToRow(row);
+    else if (row >= topRow_ + visible) ScrollToRow(row - visible + 1);
 }
 
 // The current cell's part right of the fixed column, while its row is shown.
 std::optional<RECT> TStringGridWindow::CurrentCellRect() const {
-    if (row_ < topRow_ || row_ >= topRow_ + VisibleRows()) return std::nullopt;
-    RECT rect = CellRect(kEditColumn, row_);
+    const int row = control_.Row();
+    if (row < topRow_ || row >= topRow_ + VisibleRows()) return std::nullopt;
+    RECT rect = CellRect(kEditColumn, row);
     rect.left = std::max<LONG>(rect.left, FixedWidth() + Line());
     return rect;
 }
 
+// Up, down, page up and down, Ctrl+Home and Ctrl+End; with Shift they
+// select the rows on the way (and end the editing of a cell).
 bool TStringGridWindow::MoveByKey(WPARAM key) {
-    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool control = KeyDown(VK_CONTROL);
+    const int row = control_.Row();
+    int target = row;
     switch (key) {
-        case VK_UP: SelectRow(row_ - 1); return true;
-        case VK_DOWN: SelectRow(row_ + 1); return true;
-        case VK_PRIOR: SelectRow(row_ - VisibleRows()); return true;
-        case VK_NEXT: SelectRow(row_ + VisibleRows()); return true;
+        case VK_UP: target = row - 1; break;
+        case VK_DOWN: target = row + 1; break;
+        case VK_PRIOR: target = row - VisibleRows(); break;
+        case VK_NEXT: target = row + VisibleRows(); break;
         case VK_HOME:
             if (!control) return false;
-            SelectRow(0);
-            return true;
+            target = 0;
+            break;
         case VK_END:
             if (!control) return false;
-            SelectRow(control_.RowCount() - 1);
-            return true;
+            target = control_.RowCount() - 1;
+            break;
         default: return false;
     }
+    const bool extend = KeyDown(VK_SHIFT);
+    if (extend) editor_.EndEditing();
+    MoveTo(target, extend);
+    return true;
 }
 
-void TStringGridWindow::OnLButtonDown(int x, int y, bool doubleClick) {
+// The keys of the grid while no cell is being edited.
+bool TStringGridWindow::OnKeyDown(WPARAM key) {
+    if (MoveByKey(key)) return true;
+    if (const std::optional<controls::TGridAction> action = ActionOfKey(key)) {
+        control_.UserAction(*action);
+        return true;
+    }
+    if (key == 'A' && KeyDown(VK_CONTROL) && !KeyDown(VK_SHIFT) && !KeyDown(VK_MENU)) {
+        control_.UserSelectAll();
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return true;
+    }
+    if (key == VK_F2) {
+        editor_.Open();
+        return true;
+    }
+    return false;
+}
+
+// In the editor the grid takes the row keys and paste (which puts a single
+// name into the cell, and fills the rows with several).
+bool TStringGridWindow::EditorKey(WPARAM key) {
+    if (ActionOfKey(key) == controls::TGridAction::Paste) {
+        control_.UserAction(controls::TGridAction::Paste);
+        return true;
+    }
+    return MoveByKey(key);
+}
+
+// A cell is edited alone: the selection shrinks to its row.
+void TStringGridWindow::EditorOpened() {
+    if (control_.Selection().Count() > 1) InvalidateRect(hwnd_, nullptr, FALSE);
+    control_.UserMoveTo(control_.Row(), false);
+}
+
+void TStringGridWindow::EditorClosed() {
+    InvalidateRow(control_.Row());
+    control_.UserEditEnded();
+}
+
+// A click makes its row the current one (Shift: selects up to it), and the
+// mouse selects rows while it is dragged; a double click, or a click that
+// stays on the current row of a grid that has the keyboard, opens the editor.
+void TStringGridWindow::OnLButtonDown(int x, int y, bool doubleClick, bool extend) {
     const HWND focus = GetFocus();
     const bool hadFocus = focus == hwnd_ || editor_.HasFocus();
     if (focus != hwnd_) SetFocus(hwnd_);
     const int row = RowAt(y);
     if (row < 0 || x < FixedWidth()) return;
-    const bool wasCurrent = row == row_;
-    SelectRow(row);
-    if (doubleClick || (wasCurrent && hadFocus)) editor_.Open();
+    if (extend) {
+        MoveTo(row, true);
+        return;
+    }
+    const bool wasCurrent = row == control_.Row() && control_.Selection().Count() == 1;
+    MoveTo(row, false);
+    if (doubleClick) {
+        editor_.Open();
+        return;
+    }
+    dragging_ = true;
+    openOnRelease_ = wasCurrent && hadFocus;
+    SetCapture(hwnd_);
+}
+
+void TStringGridWindow::OnMouseMove(int y) {
+    if (!dragging_) return;
+    const int row = RowNearest(y);
+    if (row != control_.Row()) openOnRelease_ = false;
+    MoveTo(row, true);
+}
+
+void TStringGridWindow::OnLButtonUp() {
+    if (!dragging_) return;
+    const bool open = openOnRelease_;
+    ReleaseCapture();  // ends the drag
+    if (open) editor_.Open();
 }
 
 void TStringGridWindow::OnMouseWheel(int delta) { ScrollToRow(topRow_ - delta / WHEEL_DELTA * 3); }
 
+// The selected rows are highlighted while the grid has the keyboard (the
+// current row among several with a focus rectangle), and shown in the
+// colour of an inactive selection while it has not; a single row is shown
+// only while the grid has the keyboard, as before any selection.
 void TStringGridWindow::Paint(HDC dc, const RECT& client) const {
     Fill(dc, client, COLOR_WINDOW);
     HGDIOBJ oldFont = SelectObject(dc, font_);
     SetBkMode(dc, TRANSPARENT);
     const bool focused = GetFocus() == hwnd_ || editor_.HasFocus();
+    const controls::TRowRange selection = control_.Selection();
+    const bool several = selection.Count() > 1;
     const int fixed = FixedWidth();
     const int line = Line();
     const int margin = dpi_.Scale(kTextMargin);
@@ -286,10 +408,13 @@ void TStringGridWindow::Paint(HDC dc, const RECT& client) const {
         const RECT cell = CellRect(kEditColumn, row);
         if (cell.top >= client.bottom) break;
         // Column 1, scrolled sideways; the fixed column is painted over it.
-        const bool current = row == row_ && focused && !editor_.IsOpen();
-        Fill(dc, cell, current ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+        const bool selected = selection.Holds(row) && !editor_.IsOpen();
+        const bool highlighted = selected && focused;
+        const bool inactive = selected && !focused && several;
+        Fill(dc, cell, highlighted ? COLOR_HIGHLIGHT : inactive ? COLOR_BTNFACE : COLOR_WINDOW);
         DrawCellText(dc, control_.Cell(kEditColumn, row), cell, margin,
-                     GetSysColor(current ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+                     GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        if (highlighted && several && row == control_.Row()) DrawFocusRect(dc, &cell);
         Fill(dc, RECT{cell.right, cell.top, cell.right + line, cell.bottom + line}, COLOR_BTNFACE);
         Fill(dc, RECT{cell.left, cell.bottom, cell.right, cell.bottom + line}, COLOR_BTNFACE);
 
@@ -339,16 +464,22 @@ LRESULT TStringGridWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam,
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            OnLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), message == WM_LBUTTONDBLCLK);
+            OnLButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), message == WM_LBUTTONDBLCLK,
+                          (wParam & MK_SHIFT) != 0);
+            return 0;
+        case WM_MOUSEMOVE:
+            OnMouseMove(GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_LBUTTONUP:
+            OnLButtonUp();
+            return 0;
+        case WM_CAPTURECHANGED:
+            dragging_ = openOnRelease_ = false;
             return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_KEYDOWN:
-            if (MoveByKey(wParam)) return 0;
-            if (wParam == VK_F2) {
-                editor_.Open();
-                return 0;
-            }
+            if (OnKeyDown(wParam)) return 0;
             break;
         case WM_CHAR:
         case WM_IME_CHAR:
@@ -360,7 +491,7 @@ LRESULT TStringGridWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam,
             break;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
-            InvalidateRow(row_);
+            InvalidateRect(hwnd_, nullptr, FALSE);  // the selection's colours
             return 0;
         case WM_COMMAND: {
             LRESULT result = 0;

@@ -5,8 +5,13 @@
  *                           hands it over: a burst of WM_IME_CHAR posted at
  *                           once, one per UTF-16 unit, so a character outside
  *                           the basic plane comes as its two surrogates.
+ *   ime_burst.exe TEXT --then-click-tab N
+ *                           and the user clicks tab N (from 0) of the tab
+ *                           strip before t506 has handled the burst: the
+ *                           click is sent, and a sent message is handled
+ *                           before posted ones.
  * Prints the window class of the control that got the messages; exits 1 when
- * t506's window or its focus is not found, 2 on a usage error. */
+ * t506's window, its focus or its tab strip is not found, 2 on a usage error. */
 #include <windows.h>
 #include <shellapi.h>
 #include <stdio.h>
@@ -14,6 +19,10 @@
 #include <wchar.h>
 
 static const wchar_t kMainWindowClass[] = L"T506MainWindow";
+/* The tab strip's tabs: 26 pixels wide from its left edge, in one row at
+ * its top, as t506 lays them out at 96 dots per inch. */
+static const int kTabWidth = 26;
+static const int kTabMiddleY = 10;
 
 /* The control with the keyboard focus in t506's window, or NULL. The main
  * window may still be starting: look for a few seconds. */
@@ -33,11 +42,21 @@ static HWND FocusedControl(void) {
     return NULL;
 }
 
+static BOOL CALLBACK FindTabStrip(HWND child, LPARAM found) {
+    wchar_t className[64] = L"";
+    GetClassNameW(child, className, 64);
+    if (wcscmp(className, L"SysTabControl32") != 0) return TRUE;
+    *(HWND*)found = child;
+    return FALSE;
+}
+
 int main(void) {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (!argv || argc != 2) {
-        fputs("usage: ime_burst.exe --start | TEXT\n", stderr);
+    int clickTab = -1;
+    if (argv && argc == 4 && wcscmp(argv[2], L"--then-click-tab") == 0) clickTab = _wtoi(argv[3]);
+    if (!argv || (argc != 2 && clickTab < 0)) {
+        fputs("usage: ime_burst.exe --start | TEXT [--then-click-tab N]\n", stderr);
         return 2;
     }
     HWND target = FocusedControl();
@@ -45,11 +64,24 @@ int main(void) {
         fputs("no focused control in t506's window\n", stderr);
         return 1;
     }
+    HWND tabStrip = NULL;
+    if (clickTab >= 0) {
+        EnumChildWindows(FindWindowW(kMainWindowClass, NULL), FindTabStrip, (LPARAM)&tabStrip);
+        if (!tabStrip) {
+            fputs("no tab strip in t506's window\n", stderr);
+            return 1;
+        }
+    }
     if (wcscmp(argv[1], L"--start") == 0) {
         PostMessageW(target, WM_IME_STARTCOMPOSITION, 0, 0);
     } else {
         /* The whole burst is queued before the window handles any of it. */
         for (const wchar_t* unit = argv[1]; *unit; ++unit) PostMessageW(target, WM_IME_CHAR, (WPARAM)*unit, 1);
+    }
+    if (tabStrip) {
+        const LPARAM point = MAKELPARAM(clickTab * kTabWidth + kTabWidth / 2, kTabMiddleY);
+        SendMessageW(tabStrip, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        SendMessageW(tabStrip, WM_LBUTTONUP, 0, point);
     }
 
     wchar_t className[64] = L"";

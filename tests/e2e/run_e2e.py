@@ -8,13 +8,14 @@ compares the files the program leaves behind, byte for byte. The cases of
 the release package unzip it and let the host simulator (host.py) run the
 program through its .bat; the input-method case posts its text with the
 helper ime_burst.exe, and the case of a preset file that cannot be read has
-it held open by hold_file.exe. The cases of the screen's pixel density set
+it held open by hold_file.exe; the cases of blocks of names set and read the
+clipboard with clipboard.exe. The cases of the screen's pixel density set
 LogPixels in the tests' prefix (restarting its Wine server) and measure the
 window's controls with measure_window.exe.
 
 Usage: run_e2e.py --exe build-win/app/win32/t506.exe [--package ZIP]
                   [--ime-burst ime_burst.exe] [--hold-file hold_file.exe]
-                  [--measure-window measure_window.exe]
+                  [--clipboard clipboard.exe] [--measure-window measure_window.exe]
                   [--case NAME ...]
 One Xvfb serves the whole run; it is started here unless T506_E2E_DISPLAY
 names a display to use. A case that cannot run here (no Japanese locale, no
@@ -104,7 +105,7 @@ class Session:
     unit tests) shares them."""
 
     def __init__(self, display, wine_run, prefix, locale, package=None, ime_burst=None, hold_file=None,
-                 measure_window=None):
+                 clipboard=None, measure_window=None):
         self.display = display
         self.wine_run = wine_run
         self.prefix = prefix
@@ -112,6 +113,7 @@ class Session:
         self.package = package      # the release zip, for the host simulator's cases
         self.ime_burst = ime_burst  # the helper that plays an input method
         self.hold_file = hold_file  # the helper that holds a file open for writing
+        self.clipboard = clipboard  # the helper that sets and reads the clipboard
         self.measure_window = measure_window  # the helper that measures the window's controls
 
     def env(self):
@@ -355,7 +357,7 @@ def case_ok_writes_names(app, folder):
 def case_escape_writes_nothing(app, folder):
     app.keys(*TO_GROUP_GRID)
     app.type("Lost")
-    app.keys("Escape")
+    app.keys("Escape", "Escape")  # the first gives the cell back its text, the second is Cancel
     assert_exit(app)
     expect_untouched(folder, FIXTURE)
     expect_no_leftovers(folder)
@@ -963,6 +965,286 @@ def case_ime_burst_lands_whole(app, folder):
         raise Failure(f"the preset file holds the comment {preset_lines(folder)[7]!r}, expected {comment!r}")
 
 
+# --- Editing names: Escape and page switches in a cell, blocks of names, undo ----------
+
+def clipboard_helper(app, action, path):
+    if not app.session.clipboard:
+        raise Failure("the clipboard helper was not given (--clipboard)")
+    command = [app.session.wine_run, str(app.session.clipboard), action, windows_path(path)]
+    result = subprocess.run(command, env=app.session.env(), stdin=subprocess.DEVNULL, capture_output=True,
+                            text=True, timeout=START_TIMEOUT)
+    if result.returncode != 0:
+        raise Failure(f"clipboard {action} failed ({result.returncode}): {result.stderr.strip()[-300:]}")
+
+
+def set_clipboard(app, text):
+    """Puts text on the clipboard as another program (a spreadsheet) does;
+    the helper's files lie beside the case's folder, not in it."""
+    source = app.folder.parent / (app.folder.name + ".clipboard-in.txt")
+    source.write_bytes(text.encode("utf-8"))
+    clipboard_helper(app, "--set", source)
+
+
+def clipboard_text(app):
+    target = app.folder.parent / (app.folder.name + ".clipboard-out.txt")
+    target.unlink(missing_ok=True)
+    clipboard_helper(app, "--get", target)
+    return target.read_bytes().decode("utf-8")
+
+
+def expect_clipboard(app, want, what):
+    got = clipboard_text(app)
+    if got != want:
+        raise Failure(f"{what}: the clipboard holds {got!r}, expected {want!r}")
+
+
+def preset_page(folder, page):
+    """A page of the preset file the program wrote: comment, 16 group
+    names, 256 layer names."""
+    lines = preset_lines(folder)[7 + (page - 1) * 273:7 + page * 273]
+    return lines[0], lines[1:17], lines[17:]
+
+
+def expect_preset_group(folder, page, group, want):
+    got = preset_page(folder, page)[1][group]
+    if got != want:
+        raise Failure(f"page {page} keeps {got!r} as the name of group {group:X}, expected {want!r}")
+
+
+def expect_running(app, after):
+    time.sleep(0.3)
+    if app.process.poll() is not None:
+        raise Failure(f"the program ended after {after}")
+
+
+# Page 2 (chosen last) and page 3 hold names of their own.
+EDIT_PAGE2 = ("二", {0: "残す", 1: "二階"}, {0: "keep", 255: "末尾"})
+EDIT_PAGE3 = ("三", {0: "三階"}, {0: "third"})
+
+
+def prepare_editing_pages(folder):
+    shutil.copyfile(FIXTURE, folder / EXCHANGE)
+    (folder / PRESET).write_bytes(utf8_file(preset_file(["50", "50", "480", "320", "240"], "", 2,
+                                                        {2: EDIT_PAGE2, 3: EDIT_PAGE3})))
+
+
+def case_escape_in_cell_gives_back_its_text(app, folder):
+    """Escape while a cell is being edited puts back the text the cell had
+    when the editor came to it and leaves the tool open; a cell left with
+    a row key keeps what was typed."""
+    app.keys(*TO_GROUP_GRID)  # page 2, group 0: 残す
+    app.type("Gone")
+    app.keys("Escape")
+    expect_running(app, "Escape in a cell")
+    app.keys("Down")          # group 1: the grid had the keyboard again
+    app.type("Kept")
+    app.keys("Down")          # group 2, still editing
+    app.type("Lost")
+    app.keys("Escape")
+    expect_running(app, "Escape in a cell")
+    app.keys("Return")        # OK
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "残す", 1: "Kept"}, EDIT_PAGE2[2])))
+
+
+def case_page_switch_ends_cell_editing(app, folder):
+    """Ctrl+Tab and Ctrl+Shift+Tab while a cell is being edited: the page
+    left keeps what was typed, and what is typed next is typing on the page
+    shown, in place of its name (never added to it)."""
+    app.keys(*TO_GROUP_GRID)  # page 2, group 0: 残す
+    app.type("Two")
+    app.keys("ctrl+Tab")      # page 3
+    app.type("Three")         # in place of 三階
+    app.keys("ctrl+shift+Tab")
+    app.keys("alt+y")         # OK on page 2
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "Two", 1: "二階"}, EDIT_PAGE2[2])))
+    expect_preset_group(folder, 3, 0, "Three")
+
+
+def case_late_input_method_characters_stay_on_their_page(app, folder):
+    """An input method's result still on its way to a grid when the user
+    clicks another tab lands whole in the cell of the page it was typed on,
+    and nothing of it on the page clicked."""
+    if not app.session.ime_burst:
+        raise Failure("the ime_burst helper was not given (--ime-burst)")
+    app.keys(*TO_GROUP_GRID)  # page 2, group 0: 残す
+    command = [app.session.wine_run, str(app.session.ime_burst), "壁𩸽", "--then-click-tab", "2"]
+    result = subprocess.run(command, env=app.session.env(), stdin=subprocess.DEVNULL, capture_output=True,
+                            text=True, timeout=START_TIMEOUT)
+    if result.returncode != 0 or result.stdout.strip().lower() != "t506stringgrid":
+        raise Failure(f"ime_burst: {result.returncode}, {result.stdout.strip()!r}, {result.stderr.strip()[-300:]}")
+    time.sleep(0.5)
+    app.keys("alt+y")         # OK on page 3, the tab clicked
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines(EDIT_PAGE3[1], EDIT_PAGE3[2])))
+    expect_preset_group(folder, 2, 0, "壁𩸽")
+
+
+def case_spreadsheet_columns_fill_rows(app, folder):
+    """A column copied from a spreadsheet (CR LF after its last row, an empty
+    cell among its rows) fills the rows from the current one down; with its
+    neighbouring column, its first column does, and what goes beyond the
+    last row is left out; a single cell fills every selected row; while a
+    cell is being edited a single name goes in at the caret, and several
+    end the editing and fill the rows."""
+    app.keys(*TO_GROUP_GRID, "Tab")   # the layer-name grid, 0-0
+    app.keys("Down", "Down")          # 0-2
+    set_clipboard(app, "壁\r\n柱\r\n\r\n建具\r\n")
+    app.keys("ctrl+v")                # 0-2 to 0-5
+    app.keys("ctrl+End", "Up")        # F-E
+    set_clipboard(app, "1F\t床\r\n2F\t壁\r\n3F\t屋根\r\n")
+    app.keys("shift+Insert")          # F-E and F-F; 3F is left out
+    app.keys("shift+Tab")             # the group-name grid, group 0
+    set_clipboard(app, "基礎\r\n")
+    app.keys("shift+Down", "shift+Down", "ctrl+v")  # groups 0 to 2
+    app.keys("ctrl+End")              # group F
+    app.type("Roof-")
+    set_clipboard(app, "A\tB\r\n")
+    app.keys("ctrl+v")                # into the cell being edited: Roof-A
+    app.keys("Up", "Up")              # group D, still editing
+    app.type("x")
+    set_clipboard(app, "D1\nE1\n")    # lone LF, as some programs copy
+    app.keys("ctrl+v")                # the editing ends; groups D and E
+    app.keys("Return")
+    assert_exit(app)
+    groups = {0: "基礎", 1: "基礎", 2: "基礎", 13: "D1", 14: "E1", 15: "Roof-A"}
+    layers = {2: "壁", 3: "柱", 5: "建具", 254: "1F", 255: "2F"}
+    expect_written(folder, utf8_file(naming_lines(groups, layers)))
+
+
+def case_page_copied_to_another_page(app, folder):
+    """Ctrl+A and Ctrl+C (or Ctrl+Insert) copy every name of a grid, one a
+    line with CR LF between them, as Unicode text; a tab switch and Ctrl+V
+    put them on another page, the comment of which stays."""
+    app.keys(*TO_GROUP_GRID)          # page 2, the group-name grid
+    app.keys("ctrl+a", "ctrl+c")
+    # The last name is empty: one more CR LF keeps it, as a spreadsheet ends its last row.
+    expect_clipboard(app, "\r\n".join(["残す", "二階"] + [""] * 14) + "\r\n", "the group names")
+    app.keys("ctrl+Tab", "ctrl+v")    # page 3: every row is still selected
+    app.keys("ctrl+shift+Tab", "Tab") # page 2, the layer-name grid
+    app.keys("ctrl+a", "ctrl+Insert")
+    expect_clipboard(app, "\r\n".join(["keep"] + [""] * 254 + ["末尾"]), "the layer names")
+    app.keys("ctrl+Tab", "ctrl+v")    # page 3
+    app.keys("alt+y")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines(EDIT_PAGE2[1], EDIT_PAGE2[2])))
+    if preset_page(folder, 3)[0] != "三":
+        raise Failure(f"page 3 keeps the comment {preset_page(folder, 3)[0]!r}, expected '三'")
+
+
+# Page 1 with a name in every row, to see which rows a selection emptied.
+FULL_GROUPS = {g: f"G{g:X}" for g in range(16)}
+FULL_LAYERS = {i: f"L{i:02X}" for i in range(256)}
+
+
+def prepare_full_page(folder):
+    shutil.copyfile(FIXTURE, folder / EXCHANGE)
+    (folder / PRESET).write_bytes(utf8_file(preset_file(["50", "50", "480", "320", "240"], "", 1,
+                                                        {1: ("", FULL_GROUPS, FULL_LAYERS)})))
+
+
+def pixel(app, x, y):
+    """The colour of a point of the window's client area, as "r,g,b"."""
+    left, top, _, _ = x_geometry(app)
+    out = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{left + x}+{top + y}", "-depth", "8", "txt:-"],
+                         env=app.session.env(), capture_output=True, text=True, timeout=STEP_TIMEOUT).stdout
+    found = re.search(r"\((\d+),(\d+),(\d+)", out.splitlines()[-1] if out else "")
+    if not found:
+        raise Failure(f"no colour read at {x}, {y}: {out[-200:]!r}")
+    return found.groups()
+
+
+def emptied_rows(names, kept):
+    return [i for i, name in enumerate(names) if name == "" and kept.get(i)]
+
+
+def expect_block(rows, what):
+    if len(rows) < 2 or rows != list(range(rows[0], rows[0] + len(rows))):
+        raise Failure(f"{what} emptied the rows {rows}, expected a block of two or more")
+
+
+# Points of the window's client area (96 dots per inch, the window at
+# 480 x 320): the middle of the name column of rows 1, 3, 4 and 6 of the
+# grids, when their first row is at the top.
+GROUP_NAME_X, LAYER_NAME_X = 150, 380
+ROW_Y = {1: 98, 3: 140, 4: 161, 6: 203}
+
+
+def case_rows_selected_cut_and_deleted(app, folder):
+    """Rows are selected with Shift and the row keys (the selection shows
+    highlighted), with Shift and a click, and by dragging; Ctrl+X and
+    Shift+Delete copy and empty them, Delete empties them."""
+    app.keys(*TO_GROUP_GRID)                       # group 0
+    app.keys("shift+Down", "shift+Down")
+    selected, other = pixel(app, GROUP_NAME_X, ROW_Y[1]), pixel(app, GROUP_NAME_X, ROW_Y[4])
+    if selected == other or other != ("255", "255", "255"):
+        raise Failure(f"a selected row shows {selected}, a row not selected {other}")
+    app.keys("ctrl+x")
+    expect_clipboard(app, "G0\r\nG1\r\nG2", "Ctrl+X on groups 0 to 2")
+    # Dragging over rows 4 to 6 of the group-name grid, then Delete.
+    app.session.xdotool("mousemove", "--window", app.window, str(GROUP_NAME_X), str(ROW_Y[4]))
+    app.session.xdotool("mousedown", "1")
+    app.session.xdotool("mousemove", "--window", app.window, str(GROUP_NAME_X), str(ROW_Y[4] + 15))
+    app.session.xdotool("mousemove", "--window", app.window, str(GROUP_NAME_X), str(ROW_Y[6]))
+    app.session.xdotool("mouseup", "1")
+    time.sleep(0.3)
+    app.keys("Delete")
+    # A click and a Shift+click in the layer-name grid, then Shift+Delete.
+    app.click(LAYER_NAME_X, ROW_Y[1])
+    app.session.xdotool("keydown", "shift")
+    app.click(LAYER_NAME_X, ROW_Y[3])
+    app.session.xdotool("keyup", "shift")
+    app.keys("shift+Delete")
+    cut = clipboard_text(app).split("\r\n")
+    app.keys("ctrl+End", "shift+Prior", "Delete")  # from F-F a page up
+    app.keys("Return")
+    assert_exit(app)
+    _, groups, layers = preset_page(folder, 1)
+    if groups[:3] != ["", "", ""] or groups[3] != "G3":
+        raise Failure(f"Ctrl+X left the groups {groups[:4]}")
+    expect_block(emptied_rows(groups[3:], {i - 3: n for i, n in FULL_GROUPS.items()}), "dragging")
+    shifted = emptied_rows(layers[:128], FULL_LAYERS)
+    expect_block(shifted, "a click and a Shift+click")
+    if cut != [FULL_LAYERS[i] for i in shifted]:
+        raise Failure(f"Shift+Delete put {cut} on the clipboard, expected the names of rows {shifted}")
+    paged = emptied_rows(layers, FULL_LAYERS)[len(shifted):]
+    expect_block(paged, "Shift+Page Up")
+    if paged[-1] != 255:
+        raise Failure(f"Shift+Page Up from F-F emptied the rows {paged}")
+
+
+def prepare_utf8_jwf(folder):
+    shutil.copyfile(FIXTURE, folder / EXCHANGE)
+    (folder / JWF_NAME).write_bytes(b"\xef\xbb\xbf" + "\r\n".join(
+        ["[Settings]", "LAYNAM_0=" + jwf_value(0), "LAYNAM_1=" + jwf_value(1), ""]).encode("utf-8"))
+
+
+def case_undo_takes_back_paste_clear_import(app, folder):
+    """Ctrl+Z takes back a paste, a Clear and an import, Ctrl+Y does an
+    import again; each page keeps its own history across tab switches."""
+    app.keys(*TO_GROUP_GRID)
+    app.type("Mine")                  # page 1, group 0
+    app.keys("ctrl+Tab")
+    app.type("Two")                   # page 2, group 0
+    app.keys("ctrl+shift+Tab", "Down")
+    set_clipboard(app, "P1\r\nP2\r\n")
+    app.keys("ctrl+v")                # page 1, groups 1 and 2
+    app.keys("ctrl+z")                # the paste taken back
+    app.keys("shift+Tab", "space")    # Clear
+    app.confirm("Return")
+    app.keys("ctrl+z")                # the Clear taken back
+    import_through_dialog(app, windows_path(folder / JWF_NAME))
+    app.keys("ctrl+z")                # the import taken back
+    app.keys("ctrl+y", "ctrl+z")      # done again, and taken back again
+    app.keys("ctrl+Tab", "ctrl+z")    # page 2: its typing taken back
+    app.keys("ctrl+shift+Tab")
+    app.keys("alt+y")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "Mine"})))
+    expect_preset_group(folder, 2, 0, "")
+
+
 # --- The screen's pixel density --------------------------------------------------------------
 
 # Where this Wine takes the screen's density from (LogPixels; before the
@@ -1364,7 +1646,7 @@ def case_package_cancel_through_host(session, work):
     folder, bat = unzip_package(session)
     ways = [
         ("Cancel", lambda app: app.click(100 + 65, app.client_size()[1] - 41 + 4 + 17)),  # the middle of Button2
-        ("Escape", lambda app: app.keys("Escape")),
+        ("Escape", lambda app: app.keys("Escape", "Escape")),  # the first ends the cell's editing
         ("the close box", lambda app: app.request_close()),
     ]
     for way, end in ways:
@@ -1411,6 +1693,14 @@ CASES = {
                                         prepare_geometry(["-100000", "-100000", "480", "320", "240"])),
     "widest_panel_shows_both_grids": (case_widest_panel_shows_both_grids,
                                       prepare_geometry(["50", "50", "480", "320", "2147483647"])),
+    "escape_in_cell_gives_back_its_text": (case_escape_in_cell_gives_back_its_text, prepare_editing_pages),
+    "page_switch_ends_cell_editing": (case_page_switch_ends_cell_editing, prepare_editing_pages),
+    "late_input_method_characters_stay_on_their_page": (case_late_input_method_characters_stay_on_their_page,
+                                                        prepare_editing_pages),
+    "spreadsheet_columns_fill_rows": (case_spreadsheet_columns_fill_rows, True),
+    "page_copied_to_another_page": (case_page_copied_to_another_page, prepare_editing_pages),
+    "rows_selected_cut_and_deleted": (case_rows_selected_cut_and_deleted, prepare_full_page),
+    "undo_takes_back_paste_clear_import": (case_undo_takes_back_paste_clear_import, prepare_utf8_jwf),
     # The screen's pixel density (LogPixels of the tests' prefix, the window's measures).
     "dpi_96_layout_as_designed": (case_dpi_96_layout_as_designed, StartsItself(prepare_geometry(DPI_GEOMETRY))),
     "dpi_144_scales_and_keeps_geometry": (case_dpi_144_scales_and_keeps_geometry,
@@ -1509,6 +1799,7 @@ def main():
     parser.add_argument("--package", type=Path, help="the release zip, for the host simulator's cases")
     parser.add_argument("--ime-burst", type=Path, help="the helper program that plays an input method")
     parser.add_argument("--hold-file", type=Path, help="the helper program that holds a file open for writing")
+    parser.add_argument("--clipboard", type=Path, help="the helper program that sets and reads the clipboard")
     parser.add_argument("--measure-window", type=Path, help="the helper program that measures the window's controls")
     args = parser.parse_args()
 
@@ -1523,6 +1814,7 @@ def main():
                       package=args.package.resolve() if args.package else None,
                       ime_burst=args.ime_burst.resolve() if args.ime_burst else None,
                       hold_file=args.hold_file.resolve() if args.hold_file else None,
+                      clipboard=args.clipboard.resolve() if args.clipboard else None,
                       measure_window=args.measure_window.resolve() if args.measure_window else None)
     try:
         session.start_wine()

@@ -28,6 +28,17 @@ bool THeadlessHost::ExecuteOpenDialog(TOpenDialog& dialog) {
     return true;
 }
 
+std::optional<std::u16string> THeadlessHost::ClipboardText() {
+    if (clipboardFails) return std::nullopt;
+    return clipboard;
+}
+
+bool THeadlessHost::SetClipboardText(const std::u16string& text) {
+    if (clipboardFails) return false;
+    clipboard = text;
+    return true;
+}
+
 void THeadlessHost::CloseForm() {
     if (closed) return;
     closed = true;

@@ -1,6 +1,7 @@
 // The headless backend: no window, only state. A test scripts what the
 // confirmation box answers and what the file-open dialog returns, and reads
-// back what the form asked of them and the warnings it showed.
+// back what the form asked of them and the warnings it showed. The clipboard
+// is a text the test may set and read.
 #pragma once
 
 #include <deque>
@@ -38,6 +39,11 @@ public:
     // Run when the window closes (the form's FormClose).
     std::function<void()> onClose;
 
+    // The clipboard's text, none when it holds none; with clipboardFails
+    // set, it cannot be opened.
+    std::optional<std::u16string> clipboard;
+    bool clipboardFails = false;
+
     TAnswer ConfirmYesNo(const std::u16string& title, const std::u16string& text) override;
     void ShowWarning(const std::u16string& title, const std::u16string& text) override;
     bool ExecuteOpenDialog(TOpenDialog& dialog) override;
@@ -45,6 +51,8 @@ public:
     TBounds FormBounds() const override { return bounds_; }
     void SetFormBounds(const TBounds& bounds) override { bounds_ = bounds; }
     std::vector<TBounds> WorkAreas() const override { return workAreas; }
+    std::optional<std::u16string> ClipboardText() override;
+    bool SetClipboardText(const std::u16string& text) override;
     TFormScale FormScale() const override { return scale; }
 
 private:
