@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/controls/Controls.h"
@@ -53,6 +54,10 @@ public:
     // not shown, and OK does not replace them with the empty ones that are.
     bool DatFileUnreadable = false;
     std::u16string DatFileReadError;  // why, in the system's words
+    // What OK could not write, and why; nothing when it was written. The
+    // user is told before the tool ends.
+    std::optional<platform::WriteFailure> ExchangeWriteFailure;
+    std::optional<platform::WriteFailure> DatWriteFailure;
     bool OKflag = false;
     std::int32_t Fmx = 50, Fmy = 50, Fmw = 480, Fmh = 320;  // window place and outer size
     std::int32_t P4w = 240;  // width of Panel4
@@ -83,6 +88,7 @@ public:
 private:
     void FitNameColumns();
     void WarnDatFileUnreadable();
+    void WarnUnsaved();
     void ClearVisiblePage();
     // Empties the name columns of both grids (the row headers stay).
     void ClearVisibleNames();
