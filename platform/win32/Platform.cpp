@@ -144,7 +144,7 @@ bool WritePieces(HANDLE file, const PieceSource& next) {
 
 constexpr ULONGLONG kPatienceMs = 3000;
 constexpr DWORD kFirstPauseMs = 10;
-constexpr DWORD kLongestPauseMs = 200;
+constexpr DWORD kLongestPauseMs = 100;
 
 // The errors by which the system refuses a step while another program holds
 // the file: a sharing or lock violation, or access denied (a file another

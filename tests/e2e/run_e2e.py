@@ -962,21 +962,6 @@ def expect_pages_saved(folder):
         raise Failure(f"page 2 of the preset file holds {page2[1]!r}, {page2[17]!r}: the edit was not saved")
 
 
-def edit_then_ok_while(app, hold):
-    """Types a name into page 2, starts `hold()` (a helper), presses OK and
-    waits for the end; returns the helper."""
-    app.keys(*TO_GROUP_GRID)
-    app.type("Changed")
-    helper = hold()
-    try:
-        app.keys("Return")
-        assert_exit(app)
-    except Exception:
-        end_helper(helper)
-        raise
-    return helper
-
-
 def case_held_exchange_file_waited_out(app, folder):
     """The exchange file held (others may only read it) when OK writes it:
     the program waits while its complete new file stands beside the target,
@@ -1004,9 +989,16 @@ def case_held_exchange_file_waited_out(app, folder):
 def case_held_preset_file_waited_out(app, folder):
     """The preset file held for 2 s from just before OK: the save waits
     the hold out; both files are written, without a word."""
-    holder = edit_then_ok_while(app, lambda: start_helper(
-        app.session, app.session.hold_file, "--ms", "2000", windows_path(folder / PRESET), ready="held"))
-    if "released" not in end_helper(holder):
+    app.keys(*TO_GROUP_GRID)
+    app.type("Changed")
+    holder = start_helper(app.session, app.session.hold_file, "--ms", "2000", windows_path(folder / PRESET),
+                          ready="held")
+    try:
+        app.keys("Return")
+        assert_exit(app)
+    finally:
+        said = end_helper(holder)
+    if "released" not in said:
         raise Failure("hold_file did not hold the preset file to the end")
     expect_written(folder, EDITED)
     expect_pages_saved(folder)
