@@ -189,7 +189,15 @@ bool RewriteInPlace(const std::string& target, const PieceSource& next, WriteFai
     FileDescriptor file(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat info {};
     std::string old;
-    if (!file.ok() || ::fstat(file.get(), &info) != 0 || !ReadAll(file.get(), old)) {
+    if (!file.ok() || ::fstat(file.get(), &info) != 0) {
+        why.reason = ErrorText(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why.reason = u"not a regular file";
+        return false;
+    }
+    if (!ReadAll(file.get(), old)) {
         why.reason = ErrorText(errno);
         return false;
     }
