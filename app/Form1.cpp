@@ -74,6 +74,17 @@ controls::TBounds AsKept(const controls::TBounds& shown, const controls::TFormSc
             scale.dpi.Unscale(shown.height)};
 }
 
+// The system's reason on a line of its own, in brackets; nothing when there
+// is none.
+std::u16string ReasonLine(std::u16string reason) {
+    while (!reason.empty() && reason.back() == u'。') reason.pop_back();  // the sentence's "。" inside the brackets
+    return reason.empty() ? std::u16string() : u"\r\n（理由: " + reason + u"）";
+}
+
+std::u16string ReasonLine(const platform::WriteFailure& failure) {
+    return ReasonLine(failure.readOnly ? std::u16string(u"読み取り専用になっています") : failure.reason);
+}
+
 }  // namespace
 
 const char16_t* const TForm1::kTitle = u"t506－レイヤ名設定";
@@ -157,10 +168,32 @@ void TForm1::WarnDatFileUnreadable() {
     std::u16string text = u"保存されているページ（" + name + u"）を読み込めませんでした。\r\n"
                           u"今回はページを空の状態で開きます。［ＯＫ］を押しても今回の内容は保存されず、" +
                           name + u" はそのまま残ります。";
-    std::u16string reason = DatFileReadError;
-    while (!reason.empty() && reason.back() == u'。') reason.pop_back();  // the sentence's "。" inside the brackets
-    if (!reason.empty()) text += u"\r\n（理由: " + reason + u"）";
+    text += ReasonLine(DatFileReadError);
     host_.ShowWarning(u"警告", text);
+}
+
+// Told before the tool ends: what OK could not write, the system's reason,
+// and what that means for the drawing and for the pages.
+void TForm1::WarnUnsaved() {
+    std::u16string text;
+    if (ExchangeWriteFailure) {
+        text += u"交換ファイル（" + std::u16string(kExchangeFileName) + u"）を書き込めませんでした。" +
+                ReasonLine(*ExchangeWriteFailure) +
+                u"\r\n図面は変更されず、Jw_cad には「未実行」と表示されます。";
+    }
+    if (DatWriteFailure) {
+        const std::u16string name = NameOfPath(DatFile);
+        if (!text.empty()) text += u"\r\n\r\n";
+        text += u"ページ（" + name + u"）を保存できませんでした。" + ReasonLine(*DatWriteFailure) +
+                u"\r\n今回のページの変更は残りません。";
+        if (!ExchangeWriteFailure) text += u"図面にはレイヤ名が付きました。";
+        const std::u16string& stranded = DatWriteFailure->strandedCopy;
+        if (!stranded.empty()) {
+            text += u"\r\nページのファイルは " + NameOfPath(stranded) + u" という名前で残っています。名前を " + name +
+                    u" に変えると、次回から使えます。";
+        }
+    }
+    if (!text.empty()) host_.ShowWarning(u"警告", text);
 }
 
 void TForm1::FormClose() {
@@ -176,6 +209,7 @@ void TForm1::FormClose() {
         // Stored pages that could not be read are kept: saving would replace
         // all 20 with the empty pages shown instead.
         if (!DatFileUnreadable) SaveDatFile();
+        WarnUnsaved();
     }
     JG.reset();
 }
@@ -290,5 +324,7 @@ void TForm1::RunGaibuProc() {
     JG->S_Lay(JG->CurLay);
     LabelM.SetText(u"ファイル生成中です");
     LabelM.Repaint();
-    JG->SaveTempFile(ExeDir + kExchangeFileName);
+    platform::WriteFailure failure;
+    ExchangeWriteFailure.reset();
+    if (!JG->SaveTempFile(ExeDir + kExchangeFileName, &failure)) ExchangeWriteFailure = failure;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/LayerTable.h"
@@ -49,6 +50,10 @@ public:
     // not shown, and OK does not replace them with the empty ones that are.
     bool DatFileUnreadable = false;
     std::u16string DatFileReadError;  // why, in the system's words
+    // What OK could not write, and why; nothing when it was written. The
+    // user is told before the tool ends.
+    std::optional<platform::WriteFailure> ExchangeWriteFailure;
+    std::optional<platform::WriteFailure> DatWriteFailure;
     bool OKflag = false;
     // Window place and outer size, and the width of Panel4, in pixels at 96
     // DPI: FormShow shows them at the window's density, FormClose records
@@ -96,6 +101,7 @@ public:
 private:
     void FitNameColumns();
     void WarnDatFileUnreadable();
+    void WarnUnsaved();
     void ClearVisiblePage();
     // Empties the name columns of both grids (the row headers stay).
     void ClearVisibleNames();

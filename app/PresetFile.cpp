@@ -90,6 +90,9 @@ void TForm1::SaveDatFile() {
         for (const auto& name : page.lay) lines.push_back(OneLine(name));
     }
     // The new file replaces the old one only once it is complete: a failed
-    // save keeps the pages stored before.
-    platform::WriteTextLines(DatFile, lines, true);
+    // save keeps the pages stored before. A preset file marked read-only is
+    // the user's way of keeping the pages as they are: no failure to tell.
+    platform::WriteFailure failure;
+    DatWriteFailure.reset();
+    if (!platform::WriteTextLines(DatFile, lines, true, &failure) && !failure.readOnly) DatWriteFailure = failure;
 }

@@ -2,6 +2,7 @@
 // and the writing of the buffer into the exchange file.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <span>
 
 #include "exchange/CommandBuffer.h"
@@ -165,7 +166,23 @@ void TJGdata::S_Lay(std::int32_t lay) {
     w_FlgLay = false;
 }
 
-bool TJGdata::SaveTempFile(const std::u16string& fn) {
+namespace {
+
+// The file begins with the line "hq", by which the host carries out nothing
+// of it and shows 未実行: the exchange file as the host wrote it.
+bool HostCarriesOutNothing(const std::u16string& fn) {
+    struct TFirstLine final : platform::LineReceiver {
+        std::optional<std::u16string> line;
+        void Line(std::u16string_view text) override {
+            if (!line) line = text;
+        }
+    } first;
+    return platform::ReadTextLines(fn, first) && first.line == u"hq";
+}
+
+}  // namespace
+
+bool TJGdata::SaveTempFile(const std::u16string& fn, platform::WriteFailure* failure) {
     static const std::u16string kEmpty[] = {u"hq"};
     const std::size_t held = ValidCount(t_Mem, t_MemN);
     // A file read as UTF-8 goes back as UTF-8 with its mark; otherwise the ANSI
@@ -173,11 +190,13 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     const bool utf8 = MojiCode || platform::AnsiCodePage() == 65001;
     // The lines go out as the file is written, never as one text.
     TCommandBuffer::TLines lines(t_Mem, held);
-    const bool written =
-        held > 0 ? platform::WriteTextLines(fn, lines, utf8) : platform::WriteTextLines(fn, kEmpty, utf8);
+    const bool written = held > 0 ? platform::WriteTextLines(fn, lines, utf8, failure)
+                                  : platform::WriteTextLines(fn, kEmpty, utf8, failure);
     if (written) return true;
     // The host must never read its own records back as commands: an
-    // exchange file that could not be rewritten is removed.
-    platform::DeleteFileAt(fn);
+    // exchange file that could not be rewritten is removed, unless it still
+    // begins with "hq" as the host wrote it. That one is kept, so that the
+    // host finds it, carries out nothing and shows 未実行.
+    if (!HostCarriesOutNothing(fn)) platform::DeleteFileAt(fn);
     return false;
 }

@@ -57,8 +57,11 @@ public:
     void StopRazOdira();
     void S_LGrp(std::int32_t lgrp);
     void S_Lay(std::int32_t lay);
-    // Writes the buffer to fn; true when the file was written.
-    bool SaveTempFile(const std::u16string& fn);
+    // Writes the buffer to fn; true when the file was written. False when it
+    // could not be (`failure`, when given, says why): then fn is removed,
+    // unless it begins with "hq" as the host wrote it (the host then carries
+    // out nothing and reports the run as not executed) or cannot be removed.
+    bool SaveTempFile(const std::u16string& fn, platform::WriteFailure* failure = nullptr);
 
     // --- Attribute commands -----------------------------------------------------------
     void S_Col(std::int32_t col, std::int32_t mode);

@@ -77,9 +77,12 @@ inline PieceSource OnePiece(std::string& bytes) {
 
 // Writes a whole file by the rules of WriteTextLines (a new file beside the
 // target, flushed to the disk, that replaces it once complete; in place
-// where no new file may be created; a read-only target kept), its bytes
-// taken from `next` as they are made, so that they are never held whole.
-bool WriteFileBytes(const std::u16string& path, const PieceSource& next);
+// where no new file may be created; a read-only target kept; on Windows a
+// brief hold by another program waited out), its bytes taken from `next` as
+// they are made, so that they are never held whole. False, with `why` filled
+// in, when the file was not written; when `next` failed, the caller knows
+// the better reason.
+bool WriteFileBytes(const std::u16string& path, const PieceSource& next, WriteFailure& why);
 
 // The code-page-free decoders (Common.cpp), writing to out, which holds a
 // unit per byte; both return how many units they wrote. UTF-8: a malformed

@@ -368,14 +368,24 @@ std::optional<std::string> EncodeTextLines(std::span<const std::u16string> lines
     }
 }
 
-bool WriteTextLines(const std::u16string& path, LineSource& lines, bool utf8Bom) {
+bool WriteTextLines(const std::u16string& path, LineSource& lines, bool utf8Bom, WriteFailure* failure) {
+    WriteFailure local;
+    WriteFailure& why = failure ? *failure : local;
+    why = WriteFailure{};
     TextEncoder encoder(lines, utf8Bom);
-    return WriteFileBytes(path, [&encoder](std::string& piece) { return encoder.Next(piece); });
+    bool unconvertible = false;
+    const bool written = WriteFileBytes(path, [&](std::string& piece) {
+        unconvertible = !encoder.Next(piece);
+        return !unconvertible;
+    }, why);
+    if (!written && unconvertible) why.reason = u"cannot be encoded in code page " + Utf8ToUtf16(std::to_string(AnsiCodePage()));
+    return written;
 }
 
-bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom) {
+bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom,
+                    WriteFailure* failure) {
     SpanLines source(lines);
-    return WriteTextLines(path, source, utf8Bom);
+    return WriteTextLines(path, source, utf8Bom, failure);
 }
 
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {

@@ -112,6 +112,20 @@ public:
     virtual std::optional<std::string_view> Next() = 0;
 };
 
+// Why a text file was not written.
+struct WriteFailure {
+    // The target is marked read-only (Windows: the read-only attribute;
+    // POSIX: no write permission bit) and was left as it was: the user's way
+    // of keeping a file as it is, rather than a fault.
+    bool readOnly = false;
+    std::u16string reason;  // in words, for a message ("Access is denied")
+    // Empty but in the rarest case: the target's name was left holding no
+    // file, and neither the new file nor the old one could be put back under
+    // it. This file beside the target then holds the complete one (the new
+    // file where it is there), and is not removed.
+    std::u16string strandedCopy;
+};
+
 // Writes lines as a whole file, each followed by CR LF: UTF-8 with EF BB BF
 // when utf8Bom, else the ANSI code page. The text goes to a new file beside
 // the target, flushed to the disk, that replaces the target only once
@@ -121,11 +135,22 @@ public:
 // place, and put back as it was if that fails. False, with the target as it
 // was and nothing left beside it, when the text cannot be converted, the
 // target is marked read-only (Windows: the read-only attribute; POSIX: no
-// write permission bit), or any step fails.
-bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom);
+// write permission bit), a folder stands at the target, or any step fails;
+// then `failure`, when given, says why.
+//
+// On Windows another program may hold a file for a moment (a virus scanner,
+// a search indexer or a sync client opening what was just written): every
+// step of the replacement that such a hold refuses (a sharing or lock
+// violation, access denied) is tried again at growing intervals for about
+// 3 s. At no point is the only complete copy removed: the target's name
+// holds the old file or the new one; the files of our own beside it (the
+// new file, the old one kept while the new one takes its place) are removed
+// or, where the target's name was left empty, put back under it.
+bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom,
+                    WriteFailure* failure = nullptr);
 // The same, with the lines taken from a source as the file is written, so
 // that its bytes are never held whole.
-bool WriteTextLines(const std::u16string& path, LineSource& lines, bool utf8Bom);
+bool WriteTextLines(const std::u16string& path, LineSource& lines, bool utf8Bom, WriteFailure* failure = nullptr);
 
 // A file (not a folder) of that name exists, following links.
 bool FileExists(const std::u16string& path);

@@ -1,8 +1,12 @@
-// Program entry of t506.exe: the main window, its message loop, and the end
-// of the program once the window has closed (after the form's FormClose).
+// Program entry of t506.exe: the claim of the folder, the main window, its
+// message loop, and the end of the program once the window has closed (after
+// the form's FormClose).
 #include "app/win32/MainWindow.h"
 
 #include <commctrl.h>
+
+#include "app/win32/FolderClaim.h"
+#include "platform/Platform.h"
 
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/, int showCommand) {
     INITCOMMONCONTROLSEX classes{};
@@ -11,6 +15,12 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
     InitCommonControlsEx(&classes);
 
     try {
+        // One copy per folder: a later one touches no file (see FolderClaim.h).
+        const win32ui::TFolderClaim claim(platform::ExecutablePath());
+        if (!claim.IsFirst()) {
+            claim.DeferToFirstCopy();
+            return 0;
+        }
         win32ui::TMainWindow window;
         if (!window.Create(showCommand)) return 1;
         MSG message;

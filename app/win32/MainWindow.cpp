@@ -295,6 +295,8 @@ void TMainWindow::CloseForm() {
     closing_ = true;
     // The run happens here, with the window still shown.
     form_->FormClose();
+    // What the run could not save is told over the window, before it goes.
+    if (!warnings_.empty()) OnShowWarnings();
     ShowWindow(hwnd_, SW_HIDE);
     PostMessageW(hwnd_, kMsgDestroy, 0, 0);
 }

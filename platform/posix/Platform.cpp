@@ -185,13 +185,28 @@ bool IsReadOnly(const struct stat& info) { return (info.st_mode & (S_IWUSR | S_I
 
 // Where no new file may be created beside the target: the target's own
 // bytes are rewritten, and its old bytes put back if that fails.
-bool RewriteInPlace(const std::string& target, const PieceSource& next) {
+bool RewriteInPlace(const std::string& target, const PieceSource& next, WriteFailure& why) {
     FileDescriptor file(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!file.ok()) return false;
     struct stat info {};
     std::string old;
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || !ReadAll(file.get(), old)) return false;
-    if (WritePieces(file.get(), next) && ::fsync(file.get()) == 0) return file.Close();
+    if (!file.ok() || ::fstat(file.get(), &info) != 0) {
+        why.reason = ErrorText(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why.reason = u"not a regular file";
+        return false;
+    }
+    if (!ReadAll(file.get(), old)) {
+        why.reason = ErrorText(errno);
+        return false;
+    }
+    if (WritePieces(file.get(), next) && ::fsync(file.get()) == 0) {
+        if (file.Close()) return true;
+        why.reason = ErrorText(errno);
+        return false;
+    }
+    why.reason = ErrorText(errno);
     WritePieces(file.get(), OnePiece(old));
     ::fsync(file.get());
     return false;
@@ -350,18 +365,37 @@ bool ReadingFile::Read(char* buffer, std::size_t capacity, std::size_t& got, Rea
     }
 }
 
-bool WriteFileBytes(const std::u16string& path, const PieceSource& next) {
-    if (path.empty()) return false;
+bool WriteFileBytes(const std::u16string& path, const PieceSource& next, WriteFailure& why) {
+    if (path.empty()) {
+        why.reason = u"no file name";
+        return false;
+    }
     const std::string target = ToNative(path);
     struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool there = ::stat(target.c_str(), &old) == 0;
+    if (there && S_ISDIR(old.st_mode)) {
+        why.reason = u"a folder, not a file";
+        return false;
+    }
+    const bool replacing = there && S_ISREG(old.st_mode);
     // Root passes every access check: the missing write bits are honoured
     // here, as Windows honours the read-only attribute.
-    if (replacing && IsReadOnly(old)) return false;
+    if (replacing && IsReadOnly(old)) {
+        why.readOnly = true;
+        why.reason = u"marked read-only";
+        return false;
+    }
 
     const std::string temporary = target + "." + std::to_string(::getpid()) + ".tmp";
     FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!file.ok()) return replacing && RewriteInPlace(target, next);
+    if (!file.ok()) {
+        if (replacing) return RewriteInPlace(target, next, why);
+        why.reason = ErrorText(errno);
+        return false;
+    }
+    // errno of the first step that fails; the rename below replaces the
+    // target in one step, so the target's name always holds the old file or
+    // the new one.
     bool ok = WritePieces(file.get(), next);
     if (ok && replacing) {
         TakeOwner(file.get(), old);
@@ -370,9 +404,17 @@ bool WriteFileBytes(const std::u16string& path, const PieceSource& next) {
     // On the disk before it replaces the target: a power cut leaves the old
     // file or the new one, never an empty one.
     ok = ok && ::fsync(file.get()) == 0;
-    ok = file.Close() && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    int error = ok ? 0 : errno;
+    if (!file.Close() && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
+        why.reason = ErrorText(error);
         ::unlink(temporary.c_str());
         return false;
     }

@@ -4,11 +4,13 @@
 // inspector sets another.
 #include "platform/win32/WinApi.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
 #include "platform/Platform.h"
 #include "platform/Backend.h"
+#include "platform/win32/FileCalls.h"
 
 namespace platform {
 namespace {
@@ -121,46 +123,205 @@ bool WritePieces(HANDLE file, const PieceSource& next) {
             DWORD put = 0;
             const std::size_t left = piece.size() - written;
             const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
-            if (!WriteFile(file, piece.data() + written, chunk, &put, nullptr) || put == 0) return false;
+            if (!FileCalls().writeFile(file, piece.data() + written, chunk, &put, nullptr)) return false;
+            if (put == 0) {
+                SetLastError(ERROR_WRITE_FAULT);
+                return false;
+            }
             written += put;
         }
     }
     return SetEndOfFile(file) != FALSE;
 }
 
+// --- Waiting out another program's hold --------------------------------------
+//
+// Virus scanners, search indexers and sync clients open a file that was just
+// written, and editors keep files open: while they do, Windows refuses to
+// replace, rename or remove it. Each step of a write that such a hold
+// refuses is tried again after a pause that grows, for about 3 s, as common
+// Windows software does; a step that fails otherwise fails at once.
+
+constexpr ULONGLONG kPatienceMs = 3000;
+constexpr DWORD kFirstPauseMs = 10;
+constexpr DWORD kLongestPauseMs = 100;
+
+// The errors by which the system refuses a step while another program holds
+// the file: a sharing or lock violation, or access denied (a file another
+// program is deleting, or holds so).
+bool MayBeAHold(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+}
+
+// The time one step may wait.
+class TPatience {
+public:
+    TPatience() : deadline_(FileCalls().tickCount() + kPatienceMs) {}
+    // After the step failed with `error`: true, once a pause is over, when
+    // the error may come from a hold and the step may be tried again.
+    bool TryAgain(DWORD error) { return MayBeAHold(error) && Pause(); }
+    // True, once a pause is over, while time is left.
+    bool Pause() {
+        const ULONGLONG now = FileCalls().tickCount();
+        if (now >= deadline_) return false;
+        FileCalls().sleep(static_cast<DWORD>(std::min<ULONGLONG>(pause_, deadline_ - now)));
+        pause_ = std::min(pause_ * 2, kLongestPauseMs);
+        return true;
+    }
+
+private:
+    ULONGLONG deadline_;
+    DWORD pause_ = kFirstPauseMs;
+};
+
+// Runs a step until it succeeds, fails otherwise than by a hold, or has
+// waited its time; then GetLastError says why it failed last.
+template <typename Step>
+bool Patiently(Step step) {
+    TPatience patience;
+    for (;;) {
+        if (step()) return true;
+        const DWORD error = GetLastError();
+        if (!patience.TryAgain(error)) {
+            SetLastError(error);
+            return false;
+        }
+    }
+}
+
+// Something stands at the path. A path that cannot be looked at counts as
+// taken, so that nothing is moved onto it in the belief that it is free.
+bool NameTaken(const std::u16string& path) {
+    if (GetFileAttributesW(Wide(path)) != INVALID_FILE_ATTRIBUTES) return true;
+    return !NamesNothing(GetLastError());
+}
+
+// Opens a file for writing, shared with no other program; `disposition`
+// creates it or opens the one there. Access denied counts as a hold only
+// where a file of that name stands: for a free name it means that the
+// folder lets no file be created.
+Handle OpenForWriting(const std::u16string& path, DWORD access, DWORD disposition) {
+    TPatience patience;
+    for (;;) {
+        const HANDLE file =
+            FileCalls().createFile(Wide(path), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return Handle(file);
+        const DWORD error = GetLastError();
+        const bool mayBeHeld = error != ERROR_ACCESS_DENIED || NameTaken(path);
+        if (!mayBeHeld || !patience.TryAgain(error)) {
+            SetLastError(error);
+            return Handle(INVALID_HANDLE_VALUE);
+        }
+    }
+}
+
+// Moves a file onto a name, replacing what stands there.
+bool MoveOnto(const std::u16string& from, const std::u16string& to) {
+    return Patiently([&] {
+        return FileCalls().moveFile(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    });
+}
+
+// Removes a file of our own beside the target; one that is gone already
+// counts as removed. A file held longer than the step waits stays.
+void RemoveOurs(const std::u16string& path) {
+    Patiently([&] { return FileCalls().deleteFile(Wide(path)) != FALSE || NamesNothing(GetLastError()); });
+}
+
+// A file of ours beside the target: its name, the process's id, `suffix`.
+std::u16string Beside(const std::u16string& path, const char16_t* suffix) {
+    return path + u"." + Utf8ToUtf16(std::to_string(GetCurrentProcessId())) + suffix;
+}
+
+// --- Writing -----------------------------------------------------------------
+
 // Where no new file may be created beside the target: the target's own
 // bytes are rewritten, and its old bytes put back if that fails.
-bool RewriteInPlace(const std::u16string& path, const PieceSource& next) {
-    Handle file(CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr));
+bool RewriteInPlace(const std::u16string& path, const PieceSource& next, WriteFailure& why) {
+    Handle file = OpenForWriting(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
     std::string old;
-    if (!file.ok() || !ReadAll(file.get(), old)) return false;
-    if (WritePieces(file.get(), next) && FlushFileBuffers(file.get())) return file.Close();
+    if (!file.ok() || !ReadAll(file.get(), old)) {
+        why.reason = ErrorText(GetLastError());
+        return false;
+    }
+    if (WritePieces(file.get(), next) && FlushFileBuffers(file.get())) {
+        if (file.Close()) return true;
+        why.reason = ErrorText(GetLastError());
+        return false;
+    }
+    why.reason = ErrorText(GetLastError());
     WritePieces(file.get(), OnePiece(old));
     FlushFileBuffers(file.get());
     return false;
 }
 
-// The complete new file takes the place of the existing target, which hands
-// on its attributes and permissions.
-bool ReplaceTarget(const std::u16string& path, const std::u16string& replacement, DWORD attributes) {
-    if (!ReplaceFileW(Wide(path), Wide(replacement), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-        // The target was moved away but the new file could not take its
-        // name: put it there as a plain move does.
-        if (GetLastError() != ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
-            !MoveFileExW(Wide(replacement), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return false;
-    }
-    // Windows hands the attributes on itself; Wine does not, so they are
-    // set once more (a failure here loses no text). The archive bit stays
-    // as the change left it.
+// Windows hands the target's attributes on to the new file itself; Wine
+// does not, so they are set once more (a failure here loses no text). The
+// archive bit stays as the change left it.
+void KeepAttributes(const std::u16string& path, DWORD attributes) {
     constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     const DWORD now = GetFileAttributesW(Wide(path));
     if (now != INVALID_FILE_ATTRIBUTES && (now & kKept) != (attributes & kKept)) {
         const DWORD wanted = (now & ~kKept) | (attributes & kKept);
         SetFileAttributesW(Wide(path), wanted != 0 ? wanted : FILE_ATTRIBUTE_NORMAL);
     }
-    return true;
+}
+
+// The target's name was left empty by a replacement that failed half way:
+// the old file went away (to the backup; without one, the system may have
+// removed it) and the new one did not follow. The new file, complete and on
+// the disk, takes the name; failing that, the old one comes back. Neither is
+// removed before the name holds one of them.
+bool FillEmptyTarget(const std::u16string& path, const std::u16string& replacement, const std::u16string& backup,
+                     DWORD attributes, DWORD error, WriteFailure& why) {
+    if (MoveOnto(replacement, path)) {
+        RemoveOurs(backup);
+        KeepAttributes(path, attributes);
+        return true;
+    }
+    why.reason = ErrorText(error);
+    if (NameTaken(backup) && MoveOnto(backup, path)) {
+        RemoveOurs(replacement);
+        return false;
+    }
+    for (const std::u16string* copy : {&replacement, &backup}) {
+        if (NameTaken(*copy)) {
+            why.strandedCopy = *copy;
+            break;
+        }
+    }
+    return false;
+}
+
+// The complete new file takes the place of the existing target, which hands
+// on its attributes and permissions. The old file goes to a backup of our
+// own naming first (so that the system makes no temporary file of its own
+// beside the target), which is removed once the new file stands.
+bool ReplaceTarget(const std::u16string& path, const std::u16string& replacement, DWORD attributes,
+                   WriteFailure& why) {
+    const std::u16string backup = Beside(path, u".bak");
+    TPatience patience;
+    for (;;) {
+        if (FileCalls().replaceFile(Wide(path), Wide(replacement), Wide(backup), REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                    nullptr, nullptr)) {
+            RemoveOurs(backup);
+            KeepAttributes(path, attributes);
+            return true;
+        }
+        const DWORD error = GetLastError();
+        if (!NameTaken(path)) return FillEmptyTarget(path, replacement, backup, attributes, error, why);
+        // Both files under their own names: another program holds one of
+        // them, or the old one could not be moved or removed.
+        const bool mayPass = MayBeAHold(error) || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
+                             error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+        if (mayPass && patience.Pause()) continue;
+        why.reason = ErrorText(error);
+        RemoveOurs(replacement);
+        // The old file stands under the target's name: whatever the system
+        // left under the backup's is a second copy.
+        RemoveOurs(backup);
+        return false;
+    }
 }
 
 }  // namespace
@@ -257,30 +418,57 @@ bool ReadingFile::Read(char* buffer, std::size_t capacity, std::size_t& got, Rea
     return true;
 }
 
-bool WriteFileBytes(const std::u16string& path, const PieceSource& next) {
-    if (path.empty()) return false;
+TFileCalls& FileCalls() {
+    static TFileCalls calls;
+    return calls;
+}
+
+bool WriteFileBytes(const std::u16string& path, const PieceSource& next, WriteFailure& why) {
+    if (path.empty()) {
+        why.reason = u"no file name";
+        return false;
+    }
     const DWORD attributes = GetFileAttributesW(Wide(path));
-    const bool replacing = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
+    if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        why.reason = u"a folder, not a file";
+        return false;
+    }
     // A file marked read-only is kept: Wine would replace it, and Windows
     // refuses only the last step.
-    if (replacing && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    if (replacing && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        why.readOnly = true;
+        why.reason = u"marked read-only";
+        return false;
+    }
 
-    const std::u16string temporary = path + u"." + Utf8ToUtf16(std::to_string(GetCurrentProcessId())) + u".tmp";
-    bool ok = true;
+    const std::u16string temporary = Beside(path, u".tmp");
     {
-        Handle file(CreateFileW(Wide(temporary), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.ok()) return replacing && RewriteInPlace(path, next);
+        Handle file = OpenForWriting(temporary, GENERIC_WRITE, CREATE_ALWAYS);
+        if (!file.ok()) {
+            if (replacing) return RewriteInPlace(path, next, why);
+            why.reason = ErrorText(GetLastError());
+            return false;
+        }
         // On the disk before it replaces the target: a power cut leaves the
         // old file or the new one, never an empty one.
-        ok = WritePieces(file.get(), next) && FlushFileBuffers(file.get());
-        ok = file.Close() && ok;
+        bool ok = WritePieces(file.get(), next) && FlushFileBuffers(file.get());
+        DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+        if (!file.Close() && ok) {
+            ok = false;
+            error = GetLastError();
+        }
+        if (!ok) {
+            why.reason = ErrorText(error);
+            RemoveOurs(temporary);
+            return false;
+        }
     }
-    if (ok) {
-        ok = replacing ? ReplaceTarget(path, temporary, attributes)
-                       : MoveFileExW(Wide(temporary), Wide(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    }
-    if (!ok) DeleteFileW(Wide(temporary));
-    return ok;
+    if (replacing) return ReplaceTarget(path, temporary, attributes, why);
+    if (MoveOnto(temporary, path)) return true;
+    why.reason = ErrorText(GetLastError());
+    RemoveOurs(temporary);
+    return false;
 }
 
 bool FileExists(const std::u16string& path) {

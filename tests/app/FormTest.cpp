@@ -362,7 +362,7 @@ TEST(Form, StoredGeometryIsAppliedWithinSightAndOkSavesWhatWasShown) {
     }
 }
 
-TEST(Form, OkInAFolderThatCannotBeWrittenEndsSilentlyWithoutFiles) {
+TEST(Form, OkInAFolderThatCannotBeWrittenSaysSoWithoutLeavingFiles) {
     TempDir dir;
     controls::THeadlessHost host;
     TForm1 form{host, testing_support::ToU16Path(dir.path() / "gone" / "t506.exe")};
@@ -372,4 +372,8 @@ TEST(Form, OkInAFolderThatCannotBeWrittenEndsSilentlyWithoutFiles) {
     form.Button1.Click();
     EXPECT_TRUE(host.closed);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    // Neither file could be written: one warning tells of both.
+    EXPECT_EQ(host.warningCount, 1);
+    EXPECT_EQ(host.lastWarningText.rfind(u"交換ファイル（JWC_TEMP.TXT）を書き込めませんでした。", 0), 0u);
+    EXPECT_NE(host.lastWarningText.find(u"ページ（t506.dat）を保存できませんでした。"), std::u16string::npos);
 }

@@ -161,9 +161,6 @@ TEST(PresetFile, AFailedSaveKeepsThePreviousFile) {
     WriteBytes(f.Preset(), previous);
     f.form.LayTbl[1].Comment = std::u16string(20000, u'x');
     {
-#ifdef _WIN32
-        SKIP_FOR_PLATFORM(testing_support::FileSizeLimit::kUnavailable);
-#endif
         testing_support::FileSizeLimit diskFull(4096);
         ASSERT_TRUE(diskFull.active());
         f.form.SaveDatFile();

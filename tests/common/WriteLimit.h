@@ -1,10 +1,14 @@
 // Makes every file write of this process beyond a few bytes fail, as a full
-// disk does, for tests of what a failed save leaves behind. POSIX only
-// (kAvailable): Windows has no such limit, and there `active()` is false. On
-// POSIX the limit must take: a test fails when it does not.
+// disk does, for tests of what a failed save leaves behind. On POSIX through
+// the file size limit (the write fails with EFBIG); on Windows, where no such
+// limit exists, through the platform layer's table of file calls, so that
+// the platform layer's writes fail with ERROR_DISK_FULL. `active()` is false
+// where neither is available.
 #pragma once
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "platform/win32/FileCalls.h"
+#else
 #include <csignal>
 #include <sys/resource.h>
 #endif
@@ -13,27 +17,24 @@ namespace testing_support {
 
 class FileSizeLimit {
 public:
-#ifdef _WIN32
-    static constexpr bool kAvailable = false;
-    static constexpr char kUnavailable[] = "Windows has no limit on the size of a process's files";
-#else
-    static constexpr bool kAvailable = true;
-#endif
-
     explicit FileSizeLimit(unsigned long bytes) {
-#ifndef _WIN32
+#ifdef _WIN32
+        Limit() = bytes;
+        platform::FileCalls().writeFile = &WriteWithinLimit;
+        active_ = true;
+#else
         std::signal(SIGXFSZ, SIG_IGN);  // the write reports EFBIG instead
         if (getrlimit(RLIMIT_FSIZE, &saved_) == 0) {
             rlimit limit = saved_;
             limit.rlim_cur = bytes;
             active_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
         }
-#else
-        (void)bytes;
 #endif
     }
     ~FileSizeLimit() {
-#ifndef _WIN32
+#ifdef _WIN32
+        platform::FileCalls().writeFile = saved_;
+#else
         if (active_) setrlimit(RLIMIT_FSIZE, &saved_);
 #endif
     }
@@ -43,7 +44,26 @@ public:
 
 private:
     bool active_ = false;
-#ifndef _WIN32
+#ifdef _WIN32
+    static unsigned long& Limit() {
+        static unsigned long limit = 0;
+        return limit;
+    }
+    // Writes what fits below the limit; past it, the disk is full.
+    static BOOL WINAPI WriteWithinLimit(HANDLE file, LPCVOID data, DWORD size, LPDWORD written,
+                                        LPOVERLAPPED overlapped) {
+        LARGE_INTEGER zero{}, at{};
+        if (!SetFilePointerEx(file, zero, &at, FILE_CURRENT)) return FALSE;
+        const ULONGLONG limit = Limit();
+        const ULONGLONG room = static_cast<ULONGLONG>(at.QuadPart) >= limit ? 0 : limit - at.QuadPart;
+        if (room == 0) {
+            SetLastError(ERROR_DISK_FULL);
+            return FALSE;
+        }
+        return WriteFile(file, data, size > room ? static_cast<DWORD>(room) : size, written, overlapped);
+    }
+    decltype(platform::TFileCalls::writeFile) saved_ = platform::FileCalls().writeFile;
+#else
     rlimit saved_{};
 #endif
 };

@@ -8,13 +8,16 @@ compares the files the program leaves behind, byte for byte. The cases of
 the release package unzip it and let the host simulator (host.py) run the
 program through its .bat; the input-method case posts its text with the
 helper ime_burst.exe, and the case of a preset file that cannot be read has
-it held open by hold_file.exe; the cases of blocks of names set and read the
-clipboard with clipboard.exe. The cases of the screen's pixel density set
-LogPixels in the tests' prefix (restarting its Wine server) and measure the
-window's controls with measure_window.exe.
+it held open by hold_file.exe; the cases of OK while files are held use
+it too, and touch_new_files.exe, which opens every new file of the folder
+for a moment as a virus scanner does. The cases of blocks of names set and
+read the clipboard with clipboard.exe. The cases of the screen's pixel
+density set LogPixels in the tests' prefix (restarting its Wine server) and
+measure the window's controls with measure_window.exe.
 
 Usage: run_e2e.py --exe build-win/app/win32/t506.exe [--package ZIP]
                   [--ime-burst ime_burst.exe] [--hold-file hold_file.exe]
+                  [--touch-new-files touch_new_files.exe]
                   [--clipboard clipboard.exe] [--measure-window measure_window.exe]
                   [--case NAME ...]
 One Xvfb serves the whole run; it is started here unless T506_E2E_DISPLAY
@@ -24,6 +27,7 @@ the run: its cover must not vanish unnoticed.
 """
 
 import argparse
+import copy
 import ctypes
 import ctypes.util
 import os
@@ -105,7 +109,7 @@ class Session:
     unit tests) shares them."""
 
     def __init__(self, display, wine_run, prefix, locale, package=None, ime_burst=None, hold_file=None,
-                 clipboard=None, measure_window=None):
+                 touch_new_files=None, clipboard=None, measure_window=None):
         self.display = display
         self.wine_run = wine_run
         self.prefix = prefix
@@ -113,6 +117,7 @@ class Session:
         self.package = package      # the release zip, for the host simulator's cases
         self.ime_burst = ime_burst  # the helper that plays an input method
         self.hold_file = hold_file  # the helper that holds a file open for writing
+        self.touch_new_files = touch_new_files  # the helper that opens each new file of a folder
         self.clipboard = clipboard  # the helper that sets and reads the clipboard
         self.measure_window = measure_window  # the helper that measures the window's controls
 
@@ -923,6 +928,275 @@ def case_read_only_preset_kept(app, folder):
     expect_no_leftovers(folder)
 
 
+# --- OK while other programs hold the files, on a full disk, with a second copy -------------
+
+NOTICE_TITLE = "お知らせ"  # a second copy in the same folder tells the user so
+
+
+def start_helper(session, helper, *args, ready):
+    """A helper program on the Wine server of the case, once it says `ready`."""
+    if not helper:
+        raise Failure("the helper program was not given (--hold-file, --touch-new-files)")
+    process = subprocess.Popen([session.wine_run, str(helper), *args], env=session.env(), stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    line = process.stdout.readline().strip()
+    if line != ready.encode():
+        process.kill()
+        raise Failure(f"{Path(helper).name} said {line!r}: {process.stderr.read().decode()[-300:]}")
+    return process
+
+
+def end_helper(process):
+    """Ends a helper (its standard input closes) and returns what it said."""
+    process.stdin.close()
+    try:
+        out = process.stdout.read()
+        process.wait(STEP_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        raise Failure("a helper program did not end")
+    return out.decode("utf-8", "replace")
+
+
+def dismiss_warning(app):
+    """The warning OK shows when something could not be saved: there, then
+    closed with Enter."""
+    box = app.session.find_window(WARNING_TITLE, STEP_TIMEOUT)
+    if not box:
+        raise Failure("no warning appeared")
+    time.sleep(0.3)
+    app.keys("Return", window=box)
+    app.session.wait_window_gone(WARNING_TITLE)
+
+
+HOST_EXCHANGE = b"\xef\xbb\xbfhq\r\n" + FIXTURE.read_bytes()[3:]  # as the host writes it: "hq" first
+EDITED = utf8_file(naming_lines({0: "Changed"}, {0: "keep", 255: "末尾"}))  # page 2 of old_preset(), group 0 typed
+
+
+def prepare_host_exchange_and_preset(folder):
+    (folder / EXCHANGE).write_bytes(HOST_EXCHANGE)
+    (folder / PRESET).write_bytes(old_preset())
+
+
+def expect_pages_saved(folder):
+    page2 = preset_lines(folder)[7 + 273:7 + 2 * 273]
+    if page2[1] != "Changed" or page2[17] != "keep":
+        raise Failure(f"page 2 of the preset file holds {page2[1]!r}, {page2[17]!r}: the edit was not saved")
+
+
+def case_held_exchange_file_waited_out(app, folder):
+    """The exchange file held (others may only read it) when OK writes it:
+    the program waits while its complete new file stands beside the target,
+    and once the hold ends it takes its place; nothing else is left."""
+    holder = start_helper(app.session, app.session.hold_file, windows_path(folder / EXCHANGE), ready="held")
+    try:
+        app.keys(*TO_GROUP_GRID)
+        app.type("Changed")
+        app.keys("Return")
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while not list(folder.glob(EXCHANGE + ".*.tmp")):
+            if time.monotonic() > deadline:
+                raise Failure("the program wrote no new exchange file to wait with")
+            time.sleep(0.02)
+        end_helper(holder)  # the hold ends while the program waits
+        assert_exit(app)
+    finally:
+        if holder.poll() is None:
+            end_helper(holder)
+    expect_written(folder, EDITED)
+    expect_pages_saved(folder)
+    expect_no_leftovers(folder)
+
+
+def case_held_preset_file_waited_out(app, folder):
+    """The preset file held for 2 s from just before OK: the save waits
+    the hold out; both files are written, without a word."""
+    app.keys(*TO_GROUP_GRID)
+    app.type("Changed")
+    holder = start_helper(app.session, app.session.hold_file, "--ms", "2000", windows_path(folder / PRESET),
+                          ready="held")
+    try:
+        app.keys("Return")
+        assert_exit(app)
+    finally:
+        said = end_helper(holder)
+    if "released" not in said:
+        raise Failure("hold_file did not hold the preset file to the end")
+    expect_written(folder, EDITED)
+    expect_pages_saved(folder)
+    expect_no_leftovers(folder)
+
+
+def case_scanner_opening_new_files_loses_nothing(session, folder):
+    """A program that opens every new file of the folder for 0.3 s, as a
+    virus scanner does (the program's own new files, the old files it moves
+    aside, the files that take the targets' names): OK writes both files,
+    and none of the program's own files is left."""
+    scanner = start_helper(session, session.touch_new_files, "--ms", "300", windows_path(folder), ready="watching")
+    try:
+        app = App(session, folder, wait_wine=False)
+        try:
+            app.keys(*TO_GROUP_GRID)
+            app.type("Changed")
+            app.keys("Return")
+            assert_exit(app)
+        finally:
+            app.stop()
+    finally:
+        held = [line.strip() for line in end_helper(scanner).splitlines()]
+    for name in (EXCHANGE, PRESET):
+        if f"held {name}" not in held:
+            raise Failure(f"the scanner did not hold {name} (it held {held})")
+    print(f"    (the scanner held: {', '.join(line[5:] for line in held if line.startswith('held '))})", flush=True)
+    expect_written(folder, EDITED)
+    expect_pages_saved(folder)
+    expect_no_leftovers(folder)
+
+
+def case_preset_held_long_is_told(app, folder):
+    """The preset file held for longer than the program waits: a warning
+    says that the pages could not be saved, and why; the drawing still gets
+    its names, the preset file stays as it was, and nothing is left beside
+    it (no file of the program's, none of the system's)."""
+    holder = start_helper(app.session, app.session.hold_file, windows_path(folder / PRESET), ready="held")
+    try:
+        app.keys(*TO_GROUP_GRID)
+        app.type("Changed")
+        app.keys("Return")
+        dismiss_warning(app)
+        assert_exit(app)
+        expect_no_leftovers(folder)
+    finally:
+        end_helper(holder)
+    expect_written(folder, EDITED)
+    if (folder / PRESET).read_bytes() != old_preset():
+        raise Failure("the preset file was changed")
+
+
+def case_exchange_held_long_is_told(app, folder):
+    """The exchange file held for longer than the program waits: a warning
+    says that it could not be written; the file stays as the host wrote it
+    ("hq" first: the host shows 未実行), and the pages are saved."""
+    holder = start_helper(app.session, app.session.hold_file, windows_path(folder / EXCHANGE), ready="held")
+    try:
+        app.keys(*TO_GROUP_GRID)
+        app.type("Changed")
+        app.keys("Return")
+        dismiss_warning(app)
+        assert_exit(app)
+        expect_no_leftovers(folder)
+    finally:
+        end_helper(holder)
+    if (folder / EXCHANGE).read_bytes() != HOST_EXCHANGE:
+        raise Failure("the exchange file was changed")
+    expect_pages_saved(folder)
+
+
+def case_second_copy_defers_to_first(app, folder):
+    """A second copy started in the same folder says that one runs there
+    already and ends without touching a file; the first copy goes on and
+    its OK writes both files."""
+    log = open(folder.parent / (folder.name + ".second.log"), "wb")
+    second = subprocess.Popen([app.session.wine_run, "t506.exe"], cwd=folder, env=app.session.env(),
+                              stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+    try:
+        box = app.session.find_window(NOTICE_TITLE, START_TIMEOUT)
+        if not box:
+            raise Failure("the second copy said nothing")
+        time.sleep(0.3)
+        app.keys("Return", window=box)
+        code = second.wait(STEP_TIMEOUT)
+        if code != 0:
+            raise Failure(f"the second copy ended with code {code}")
+    finally:
+        if second.poll() is None:
+            os.killpg(second.pid, signal.SIGKILL)
+            second.wait()
+        log.close()
+    if (folder / EXCHANGE).read_bytes() != HOST_EXCHANGE or (folder / PRESET).read_bytes() != old_preset():
+        raise Failure("the second copy changed a file")
+    if app.window not in app.session.xdotool("search", "--onlyvisible", "--name", TITLE, check=False).split():
+        raise Failure("the first copy's window is gone")
+    app.keys(*TO_GROUP_GRID)
+    app.type("Changed")
+    app.keys("Return")
+    assert_exit(app)
+    expect_written(folder, EDITED)
+    expect_pages_saved(folder)
+    expect_no_leftovers(folder)
+
+
+def with_file_size_limit(session, folder, limit):
+    """The session with a Wine start whose files cannot grow beyond `limit`
+    bytes, as on a full disk (the write fails; the signal that would end the
+    program is ignored)."""
+    wrapper = (folder.parent / (folder.name + "-wine-run")).resolve()
+    wrapper.write_text(
+        f"#!{sys.executable}\n"
+        "import os, resource, signal, sys\n"
+        "signal.signal(signal.SIGXFSZ, signal.SIG_IGN)\n"
+        f"resource.setrlimit(resource.RLIMIT_FSIZE, ({limit}, {limit}))\n"
+        f"os.execv({session.wine_run!r}, [{session.wine_run!r}] + sys.argv[1:])\n")
+    wrapper.chmod(0o755)
+    limited = copy.copy(session)
+    limited.wine_run = str(wrapper)
+    return limited
+
+
+def case_full_disk_is_told(session, folder):
+    """A disk with room for the exchange file but not for the preset file:
+    the drawing gets its names, a warning says that the pages could not be
+    saved, and the preset file stays as it was, with nothing beside it."""
+    # The case's Wine server starts without the limit, kept by a helper that
+    # holds a file outside the folder.
+    keep = folder.parent / (folder.name + ".server")
+    keep.write_bytes(b"")
+    session.wait_wine()
+    server = start_helper(session, session.hold_file, windows_path(keep), ready="held")
+    try:
+        app = App(with_file_size_limit(session, folder, 8000), folder, wait_wine=False)
+        try:
+            app.keys(*TO_GROUP_GRID)
+            app.type("Changed")
+            app.keys("Return")
+            dismiss_warning(app)
+            assert_exit(app)
+        finally:
+            app.stop()
+    finally:
+        end_helper(server)
+    expect_written(folder, EDITED)
+    if (folder / PRESET).read_bytes() != old_preset():
+        raise Failure("the preset file was changed")
+    expect_no_leftovers(folder)
+
+
+def prepare_exchange_only(folder):
+    (folder / EXCHANGE).write_bytes(HOST_EXCHANGE)
+
+
+def case_folder_refusing_new_files_without_preset_is_told(app, folder):
+    """A folder where files may be rewritten but none created (chattr +i),
+    without a preset file yet: the exchange file is rewritten in place, and
+    a warning says that the pages could not be saved."""
+    result = subprocess.run(["chattr", "+i", str(folder)], capture_output=True, text=True, timeout=STEP_TIMEOUT)
+    if result.returncode != 0:
+        raise Failure(f"chattr +i failed: {result.stderr.strip() or result.returncode}")
+    try:
+        app.keys(*TO_GROUP_GRID)
+        app.type("Changed")
+        app.keys("Return")
+        dismiss_warning(app)
+        assert_exit(app)
+    finally:
+        subprocess.run(["chattr", "-i", str(folder)], capture_output=True, timeout=STEP_TIMEOUT)
+    expect_written(folder, utf8_file(naming_lines({0: "Changed"})))
+    if (folder / PRESET).exists():
+        raise Failure("a preset file appeared in a folder that refuses new files")
+    expect_no_leftovers(folder)
+
+
 # --- Typing through an input method ------------------------------------------------------
 
 def ime(app, argument, into):
@@ -1689,6 +1963,16 @@ CASES = {
     "ime_burst_lands_whole": (case_ime_burst_lands_whole, True),
     "held_preset_kept_with_warning": (case_held_preset_kept_with_warning, StartsItself(prepare_fixture_and_preset)),
     "read_only_preset_kept": (case_read_only_preset_kept, prepare_read_only_preset),
+    "held_exchange_file_waited_out": (case_held_exchange_file_waited_out, prepare_host_exchange_and_preset),
+    "held_preset_file_waited_out": (case_held_preset_file_waited_out, prepare_host_exchange_and_preset),
+    "scanner_opening_new_files_loses_nothing": (case_scanner_opening_new_files_loses_nothing,
+                                                StartsItself(prepare_host_exchange_and_preset)),
+    "preset_held_long_is_told": (case_preset_held_long_is_told, prepare_host_exchange_and_preset),
+    "exchange_held_long_is_told": (case_exchange_held_long_is_told, prepare_host_exchange_and_preset),
+    "second_copy_defers_to_first": (case_second_copy_defers_to_first, prepare_host_exchange_and_preset),
+    "full_disk_is_told": (case_full_disk_is_told, StartsItself(prepare_host_exchange_and_preset)),
+    "folder_refusing_new_files_without_preset_is_told": (case_folder_refusing_new_files_without_preset_is_told,
+                                                         prepare_exchange_only),
     "off_screen_place_opens_in_sight": (case_off_screen_place_opens_in_sight,
                                         prepare_geometry(["-100000", "-100000", "480", "320", "240"])),
     "widest_panel_shows_both_grids": (case_widest_panel_shows_both_grids,
@@ -1799,6 +2083,7 @@ def main():
     parser.add_argument("--package", type=Path, help="the release zip, for the host simulator's cases")
     parser.add_argument("--ime-burst", type=Path, help="the helper program that plays an input method")
     parser.add_argument("--hold-file", type=Path, help="the helper program that holds a file open for writing")
+    parser.add_argument("--touch-new-files", type=Path, help="the helper program that opens each new file")
     parser.add_argument("--clipboard", type=Path, help="the helper program that sets and reads the clipboard")
     parser.add_argument("--measure-window", type=Path, help="the helper program that measures the window's controls")
     args = parser.parse_args()
@@ -1814,6 +2099,7 @@ def main():
                       package=args.package.resolve() if args.package else None,
                       ime_burst=args.ime_burst.resolve() if args.ime_burst else None,
                       hold_file=args.hold_file.resolve() if args.hold_file else None,
+                      touch_new_files=args.touch_new_files.resolve() if args.touch_new_files else None,
                       clipboard=args.clipboard.resolve() if args.clipboard else None,
                       measure_window=args.measure_window.resolve() if args.measure_window else None)
     try:

@@ -169,9 +169,6 @@ TEST(CommandBuffer, AWriteThatFailsHalfwayLeavesNoExchangeFile) {
     TJGdata jg;
     for (int i = 0; i < 5000; ++i) jg.SendMem(u"ci 1000000 2000000 3000000");
     {
-#ifdef _WIN32
-        SKIP_FOR_PLATFORM(testing_support::FileSizeLimit::kUnavailable);
-#endif
         testing_support::FileSizeLimit diskFull(4096);
         ASSERT_TRUE(diskFull.active());
         EXPECT_FALSE(jg.SaveTempFile(dir.File("JWC_TEMP.TXT")));
@@ -179,6 +176,26 @@ TEST(CommandBuffer, AWriteThatFailsHalfwayLeavesNoExchangeFile) {
     // Neither the host's records (which it would carry out as commands) nor a
     // half-written file remain.
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// The exchange file as the host wrote it ("hq" first) stays when it cannot
+// be rewritten: the host then carries out nothing and shows the run as not
+// executed, rather than finding no file. The failure says why.
+TEST(CommandBuffer, AFailedWriteKeepsTheHostsFileThatCarriesOutNothing) {
+    TempDir dir;
+    const std::string host = "\xEF\xBB\xBFhq\r\nlg2\r\nci 0 0 5\r\n";
+    testing_support::WriteBytes(dir.path() / "JWC_TEMP.TXT", host);
+    TJGdata jg;
+    for (int i = 0; i < 5000; ++i) jg.SendMem(u"ci 1000000 2000000 3000000");
+    platform::WriteFailure failure;
+    {
+        testing_support::FileSizeLimit diskFull(4096);
+        ASSERT_TRUE(diskFull.active());
+        EXPECT_FALSE(jg.SaveTempFile(dir.File("JWC_TEMP.TXT"), &failure));
+    }
+    EXPECT_FALSE(failure.reason.empty());
+    EXPECT_EQ(ReadBytes(dir.path() / "JWC_TEMP.TXT"), host);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 // A count set from outside: the writer reads no line past the buffer's

@@ -261,6 +261,60 @@ TEST(TextFile, FailedWriteLeavesNothing) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "taken"));
 }
 
+// A failed write says why, in words for a message, and whether the target
+// was kept because it is marked read-only; a write that succeeds says
+// nothing. Each failure leaves the target as it was and nothing beside it.
+TEST(TextFile, AFailedWriteSaysWhy) {
+    enum class Target { Old, ReadOnly, Folder, InMissingFolder };
+    struct Case {
+        const char* what;
+        Target target;
+        bool diskFull;
+        bool written;
+        const char* reason;  // the words expected, where they are our own
+    };
+    const Case cases[] = {
+        {"written", Target::Old, false, true, ""},
+        {"no such folder", Target::InMissingFolder, false, false, nullptr},
+        {"a folder at the target", Target::Folder, false, false, "a folder, not a file"},
+        {"marked read-only", Target::ReadOnly, false, false, "marked read-only"},
+        {"the disk full", Target::Old, true, false, nullptr},
+    };
+    const std::vector<std::u16string> large(2000, u"ci 1000000 2000000 3000000");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path target = c.target == Target::InMissingFolder ? dir.path() / "gone" / "out.txt"
+                                                                     : dir.path() / "out.txt";
+        if (c.target == Target::Folder) fs::create_directory(target);
+        if (c.target == Target::Old || c.target == Target::ReadOnly) WriteBytes(target, "old\r\n");
+        if (c.target == Target::ReadOnly) testing_support::MarkReadOnly(target);
+        platform::WriteFailure failure{true, u"left from before", u"left from before"};
+        bool written = false;
+        {
+            std::optional<testing_support::FileSizeLimit> diskFull;
+            if (c.diskFull) {
+                ASSERT_TRUE(diskFull.emplace(4096).active());
+            }
+            written = platform::WriteTextLines(testing_support::ToU16Path(target), large, true, &failure);
+        }
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(failure.reason.empty(), c.written) << testing_support::U8(failure.reason);
+        if (c.reason) {
+            EXPECT_EQ(testing_support::U8(failure.reason), c.reason);
+        }
+        EXPECT_EQ(failure.readOnly, c.target == Target::ReadOnly);
+        EXPECT_TRUE(failure.strandedCopy.empty());
+        if (!c.written && (c.target == Target::Old || c.target == Target::ReadOnly)) {
+            EXPECT_EQ(ReadBytes(target), "old\r\n");
+        }
+        const std::vector<std::string> alone = c.target == Target::InMissingFolder ? std::vector<std::string>{}
+                                                                                     : std::vector<std::string>{"out.txt"};
+        EXPECT_EQ(Entries(dir.path()), alone);
+        if (c.target == Target::ReadOnly) fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+    }
+}
+
 TEST(TextFile, ReplacingKeepsTheTargetsPermissionsAndAttributes) {
     TempDir dir;
     const fs::path target = dir.path() / "out.txt";
@@ -311,7 +365,7 @@ TEST(TextFile, WhereNoFileMayBeCreatedTheTargetIsRewrittenInPlace) {
     ASSERT_TRUE(platform::WriteTextLines(kept, shorter, false));
     EXPECT_EQ(ReadBytes(*folder / "kept.txt"), "hq\r\n");
     EXPECT_FALSE(platform::WriteTextLines(testing_support::ToU16Path(*folder / "new.txt"), lines, true));
-    if (testing_support::FileSizeLimit::kAvailable) {
+    {
         testing_support::FileSizeLimit diskFull(4096);
         ASSERT_TRUE(diskFull.active());
         const std::vector<std::u16string> large(2000, u"ci 1000000 2000000 3000000");
