@@ -14,7 +14,8 @@
 // (file and record dispatch), LineTokenizer.cpp, HeaderRecords.cpp and
 // EntityRecords.cpp (the record handlers of RecordReader.h),
 // CommandBuffer.cpp (buffer, layer selection, writing), AttributeCommands.cpp,
-// DrawingCommands.cpp, BulkOutput.cpp, ElementBuilders.cpp.
+// DrawingCommands.cpp, BulkOutput.cpp, ElementBuilders.cpp; Transform.cpp
+// (the razodira:: helpers).
 #pragma once
 
 #include <algorithm>
