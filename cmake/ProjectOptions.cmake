@@ -10,14 +10,16 @@
 # it with -Wall -Wextra -Wpedantic (-Wpedantic refuses what is no standard
 # C++, such as a 128-bit integer type, which other compilers lack), and a
 # warning fails the build (T506_WARNINGS_AS_ERRORS, on unless turned off,
-# say for a compiler newer than the ones this project is built with).
+# say for a compiler newer than the ones this project is built with). The C
+# helpers of the end-to-end tests take -Wall -Wextra: they reach functions of
+# the system by name (GetProcAddress), a cast ISO C does not define.
 # Visual Studio builds with /W4 and /permissive- (standard conformance);
 # its warnings are not checked here, so they do not fail its build.
 option(T506_WARNINGS_AS_ERRORS "Fail the build of GCC, clang and MinGW-w64 on any warning" ON)
 if(MSVC)
   add_compile_options(/W4 /permissive- /utf-8)
 else()
-  add_compile_options(-Wall -Wextra -Wpedantic -finput-charset=UTF-8)
+  add_compile_options(-Wall -Wextra $<$<COMPILE_LANGUAGE:CXX>:-Wpedantic> -finput-charset=UTF-8)
   # GCC 12 reports overlapping copies inside its own std::string operator+
   # once inlined, where none can happen (a known fault of that version).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
