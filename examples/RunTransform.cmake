@@ -21,6 +21,11 @@ endfunction()
 get_filename_component(bat_name ${BAT} NAME)
 get_filename_component(program_stem ${PROGRAM} NAME_WE)
 
+# --- The case's folder ------------------------------------------------------------
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${PROGRAM} ${BAT} DESTINATION ${WORK})
+
 # --- The .bat ---------------------------------------------------------------------
 file(READ ${BAT} bat_hex HEX)
 string(REGEX REPLACE "(..)" "\\1 " bat_bytes "${bat_hex}")
@@ -28,20 +33,22 @@ string(REPLACE "0d 0a " "" bare_ends "${bat_bytes}")
 if(bare_ends MATCHES "(^| )(0a|0d) " OR NOT bat_bytes MATCHES "0d 0a $")
   fail("${bat_name}: every line must end with CR LF")
 endif()
-file(STRINGS ${BAT} directives REGEX "^REM #")
+# Its text as cmd reads it on a Japanese system: code page 932 (the program's
+# arguments in it reach a native run as that text).
+set(bat_text ${WORK}/bat-text.txt)
+execute_process(COMMAND iconv -f CP932 -t UTF-8 INPUT_FILE ${BAT} OUTPUT_FILE ${bat_text} RESULT_VARIABLE decoded)
+if(NOT decoded STREQUAL "0")
+  fail("${bat_name}: not text of code page 932")
+endif()
+file(STRINGS ${bat_text} directives ENCODING UTF-8 REGEX "^REM #")
 if(NOT directives STREQUAL "REM #jww;REM #cd;REM #h1;REM #e")
   fail("${bat_name}: directives are '${directives}', expected REM #jww, #cd, #h1, #e")
 endif()
-file(STRINGS ${BAT} start_line REGEX "^\"%~dp0")
+file(STRINGS ${bat_text} start_line ENCODING UTF-8 REGEX "^\"%~dp0")
 if(NOT start_line MATCHES "^\"%~dp0${program_stem}\\.exe\"( (.*))?$")
   fail("${bat_name}: no line starts \"%~dp0${program_stem}.exe\"")
 endif()
 set(bat_arguments "${CMAKE_MATCH_2}")
-
-# --- The case's folder ------------------------------------------------------------
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-file(COPY ${PROGRAM} ${BAT} DESTINATION ${WORK})
 set(exchange ${WORK}/JWC_TEMP.TXT)
 set(expected ${WORK}/expected.txt)
 if(ENCODING STREQUAL "cp932")

@@ -7,6 +7,7 @@
 // value keeps it; every other override keeps the element's own value when it
 // is exactly -1 and is passed to its command unchanged otherwise.
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,15 @@ constexpr std::int32_t kRgbColour = 10;  // the colour number that goes with a f
 std::int32_t LayerOr(std::int32_t override, std::int32_t own) { return override >= 0 && override <= 15 ? override : own; }
 
 std::int32_t ValueOr(std::int32_t override, std::int32_t own) { return override == kKeep ? own : override; }
+
+// Whether a drawing command wrote its element: the buffer grew while it ran.
+// A command refuses degenerate input by writing nothing.
+template <typename Draw>
+bool Drawn(const TJGdata& jg, Draw&& draw) {
+    const std::int32_t before = jg.t_MemN;
+    draw();
+    return jg.t_MemN != before;
+}
 
 }  // namespace
 
@@ -61,16 +71,16 @@ void TJGdata::WriteTextKind(const TJwwEntText& t, std::int32_t mcol, std::int32_
 
 // --- Per-kind output ----------------------------------------------------------------------
 
-void TJGdata::E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+bool TJGdata::E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                      std::int32_t wid) {
     const TJwwEntLine& e = EntLine[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteLineAttrs(e.att, col, ltp, wid);
     S_Attr(e.att.Attr);
-    S_Line(e.x1, e.y1, e.x2, e.y2);
+    return Drawn(*this, [&] { S_Line(e.x1, e.y1, e.x2, e.y2); });
 }
 
-void TJGdata::E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp,
+bool TJGdata::E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp,
                       std::int32_t lay, std::int32_t col, std::int32_t ltp, std::int32_t wid) {
     const TJwwEntLine& e = EntLine[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
@@ -80,7 +90,7 @@ void TJGdata::E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& cr
         crv = e.CrvNo;
     }
     S_Attr(e.att.Attr);
-    S_Line(e.x1, e.y1, e.x2, e.y2);
+    const bool drawn = Drawn(*this, [&] { S_Line(e.x1, e.y1, e.x2, e.y2); });
     bool continues = false;
     if (nextPos >= 0 && static_cast<std::size_t>(nextPos) < ValidCount(EntNo, EntN) && crv > 0) {
         const TJwwEntNo& next = EntNo[static_cast<std::size_t>(nextPos)];
@@ -90,120 +100,123 @@ void TJGdata::E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& cr
         if (crv > 0) S_PLineEnd();
         crv = 0;
     }
+    return drawn;
 }
 
-void TJGdata::E_Circle(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+bool TJGdata::E_Circle(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                        std::int32_t wid) {
     const TJwwEntCircle& e = EntCirc[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteLineAttrs(e.att, col, ltp, wid);
     S_Attr(e.att.Attr);
-    S_Circle(e.cx, e.cy, e.cr);
+    return Drawn(*this, [&] { S_Circle(e.cx, e.cy, e.cr); });
 }
 
-void TJGdata::E_Arc(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+bool TJGdata::E_Arc(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                     std::int32_t wid) {
     const TJwwEntArc& e = EntArc[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteLineAttrs(e.att, col, ltp, wid);
     S_Attr(e.att.Attr);
-    S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+    return Drawn(*this, [&] { S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); });
 }
 
-void TJGdata::E_Text(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t mcol, std::int32_t mbs) {
+bool TJGdata::E_Text(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t mcol, std::int32_t mbs) {
     const TJwwEntText& e = EntText[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteTextKind(e, mcol, mbs);
     S_Attr(e.att.Attr);
-    S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
+    return Drawn(*this, [&] { S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st); });
 }
 
-void TJGdata::E_Ten(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid) {
+bool TJGdata::E_Ten(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid) {
     const TJwwEntPnt& e = EntPnt[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     S_PCol(ValueOr(col, e.att.Col), 0);
     S_Wid(ValueOr(wid, e.att.Wid));
     S_Attr(e.att.Attr);
-    S_Ten(e.px, e.py);
+    return Drawn(*this, [&] { S_Ten(e.px, e.py); });
 }
 
-void TJGdata::E_Mark(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid) {
+bool TJGdata::E_Mark(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid) {
     const TJwwEntMark& e = EntMark[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     S_PCol(ValueOr(col, e.att.Col), 0);
     S_Wid(ValueOr(wid, e.att.Wid));
     S_Attr(e.att.Attr);
-    S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
+    return Drawn(*this, [&] { S_Mark(e.px, e.py, e.bai, e.ang, e.cod); });
 }
 
-void TJGdata::E_Dim(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+bool TJGdata::E_Dim(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                     std::int32_t wid, std::int32_t mcol, std::int32_t mbs) {
     const TJwwEntDim& e = EntDim[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteLineAttrs(e.lin.att, col, ltp, wid);
     WriteTextKind(e.txt, mcol, mbs);
     S_Attr(e.att.Attr);
-    S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2, e.txt.st);
+    return Drawn(*this, [&] {
+        S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2, e.txt.st);
+    });
 }
 
-void TJGdata::E_Solid2(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
+bool TJGdata::E_Solid2(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
                        std::int32_t wid) {
     const TJwwEntSld2& e = EntSld2[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
     S_Wid(ValueOr(wid, e.att.Wid));
     S_Attr(e.att.Attr);
-    S_Solid2(e.x1, e.y1, e.x2, e.y2);
+    return Drawn(*this, [&] { S_Solid2(e.x1, e.y1, e.x2, e.y2); });
 }
 
-void TJGdata::E_Solid3(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+bool TJGdata::E_Solid3(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
     const TJwwEntSld3& e = EntSld3[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
     S_Attr(e.att.Attr);
-    S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+    return Drawn(*this, [&] { S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
 }
 
-void TJGdata::E_Solid4(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+bool TJGdata::E_Solid4(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
     const TJwwEntSld4& e = EntSld4[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
     S_Attr(e.att.Attr);
-    S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+    return Drawn(*this, [&] { S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); });
 }
 
-void TJGdata::E_SolidC(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+bool TJGdata::E_SolidC(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
     const TJwwEntSldC& e = EntSldC[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
     S_Attr(e.att.Attr);
-    S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+    return Drawn(*this, [&] { S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
-void TJGdata::E_SolidD(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
+bool TJGdata::E_SolidD(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
                        std::int32_t wid) {
     const TJwwEntSldC& e = EntSldE[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
     S_Wid(ValueOr(wid, e.att.Wid));
     S_Attr(e.att.Attr);
-    S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+    return Drawn(*this, [&] { S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
-void TJGdata::E_SolidO(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+bool TJGdata::E_SolidO(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
     const TJwwEntSldD& e = EntSldO[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
     S_Attr(e.att.Attr);
-    S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+    return Drawn(*this, [&] { S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
-void TJGdata::E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+bool TJGdata::E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
     const TJwwEntSldD& e = EntSldG[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
     S_Attr(e.att.Attr);
-    S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+    return Drawn(*this, [&] { S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
 // Whether an entry of the element order table names a record of its table:
@@ -231,27 +244,34 @@ bool TJGdata::EntryHoldsRecord(const TJwwEntNo& entry) const {
     return entry.no >= 0 && static_cast<std::size_t>(entry.no) < count;
 }
 
-// Writes one entry of the element order table by its kind's operation.
-void TJGdata::WriteEntry(const TJwwEntNo& entry, const TOverrides& o) {
-    if (!EntryHoldsRecord(entry)) return;
+// Writes one entry of the element order table by its kind's operation;
+// whether its element was written.
+bool TJGdata::WriteEntry(const TJwwEntNo& entry, const TOverrides& o) {
+    if (!EntryHoldsRecord(entry)) return false;
     const std::int32_t no = entry.no;
     switch (entry.yn) {
-        case kEntLine: E_Line(no, o.lgrp, o.lay, o.col, o.ltp, o.wid); break;
-        case kEntCircle: E_Circle(no, o.lgrp, o.lay, o.col, o.ltp, o.wid); break;
-        case kEntArc: E_Arc(no, o.lgrp, o.lay, o.col, o.ltp, o.wid); break;
-        case kEntText: E_Text(no, o.lgrp, o.lay, o.mcol, o.mbs); break;
-        case kEntPoint: E_Ten(no, o.lgrp, o.lay, o.col, o.wid); break;
-        case kEntMark: E_Mark(no, o.lgrp, o.lay, o.col, o.wid); break;
-        case kEntDim: E_Dim(no, o.lgrp, o.lay, o.col, o.ltp, o.wid, o.mcol, o.mbs); break;
-        case kEntSolid2: E_Solid2(no, o.lgrp, o.lay, o.col, o.scol, o.wid); break;
-        case kEntSolid3: E_Solid3(no, o.lgrp, o.lay, o.col, o.scol); break;
-        case kEntSolid4: E_Solid4(no, o.lgrp, o.lay, o.col, o.scol); break;
-        case kEntSolidC: E_SolidC(no, o.lgrp, o.lay, o.col, o.scol); break;
-        case kEntSolidE: E_SolidD(no, o.lgrp, o.lay, o.col, o.scol, o.wid); break;
-        case kEntSolidO: E_SolidO(no, o.lgrp, o.lay, o.col, o.scol); break;
-        case kEntSolidG: E_SolidG(no, o.lgrp, o.lay, o.col, o.scol); break;
-        default: break;
+        case kEntLine: return E_Line(no, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+        case kEntCircle: return E_Circle(no, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+        case kEntArc: return E_Arc(no, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+        case kEntText: return E_Text(no, o.lgrp, o.lay, o.mcol, o.mbs);
+        case kEntPoint: return E_Ten(no, o.lgrp, o.lay, o.col, o.wid);
+        case kEntMark: return E_Mark(no, o.lgrp, o.lay, o.col, o.wid);
+        case kEntDim: return E_Dim(no, o.lgrp, o.lay, o.col, o.ltp, o.wid, o.mcol, o.mbs);
+        case kEntSolid2: return E_Solid2(no, o.lgrp, o.lay, o.col, o.scol, o.wid);
+        case kEntSolid3: return E_Solid3(no, o.lgrp, o.lay, o.col, o.scol);
+        case kEntSolid4: return E_Solid4(no, o.lgrp, o.lay, o.col, o.scol);
+        case kEntSolidC: return E_SolidC(no, o.lgrp, o.lay, o.col, o.scol);
+        case kEntSolidE: return E_SolidD(no, o.lgrp, o.lay, o.col, o.scol, o.wid);
+        case kEntSolidO: return E_SolidO(no, o.lgrp, o.lay, o.col, o.scol);
+        case kEntSolidG: return E_SolidG(no, o.lgrp, o.lay, o.col, o.scol);
+        default: return false;
     }
+}
+
+// After a stop by Escape the buffer holds no element: every entry is left out.
+void TJGdata::SkipAll() {
+    EntSkipped.resize(ValidCount(EntNo, EntN));
+    std::iota(EntSkipped.begin(), EntSkipped.end(), 0);
 }
 
 // --- Bulk writers ---------------------------------------------------------------------------
@@ -259,6 +279,7 @@ void TJGdata::WriteEntry(const TJwwEntNo& entry, const TOverrides& o) {
 bool TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
                        std::int32_t a6, std::int32_t a7, std::int32_t a8) {
     const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+    EntSkipped.clear();
     if (Zusun) AddLine("bz");
     bool stopped = false;
     const std::size_t entries = ValidCount(EntNo, EntN);
@@ -267,9 +288,12 @@ bool TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::i
             stopped = true;
             break;
         }
-        WriteEntry(EntNo[i], o);
+        if (!WriteEntry(EntNo[i], o)) EntSkipped.push_back(static_cast<int>(i));
     }
-    if (stopped) StopRazOdira();
+    if (stopped) {
+        StopRazOdira();
+        SkipAll();
+    }
     S_LGrp(CurLGrp);
     S_Lay(CurLay);
     return !stopped;
@@ -278,6 +302,7 @@ bool TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::i
 bool TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
                         std::int32_t a6, std::int32_t a7, std::int32_t a8) {
     const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+    EntSkipped.clear();
     if (Zusun) AddLine("bz");
 
     // A line that waits for the polyline pass, with its polyline number.
@@ -315,10 +340,11 @@ bool TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::
             continue;
         }
         const TJwwEntNo& entry = EntNo[i];
-        if (entry.yn == kEntLine && EntryHoldsRecord(entry))
-            E_LineP(entry.no, static_cast<std::int32_t>(i) + 1, crv, o.lgrp, o.lay, o.col, o.ltp, o.wid);
-        else
-            WriteEntry(entry, o);
+        const bool written =
+            entry.yn == kEntLine && EntryHoldsRecord(entry)
+                ? E_LineP(entry.no, static_cast<std::int32_t>(i) + 1, crv, o.lgrp, o.lay, o.col, o.ltp, o.wid)
+                : WriteEntry(entry, o);
+        if (!written) EntSkipped.push_back(static_cast<int>(i));
     }
 
     // Polyline pass: one polyline per number in ascending order, its lines in
@@ -361,12 +387,18 @@ bool TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::
                 const bool last = !following || following->crvNo != number;
                 const auto nextPos = last ? static_cast<std::int32_t>(entries) : following->position;
                 const std::int32_t no = EntNo[static_cast<std::size_t>(line->position)].no;
-                E_LineP(no, nextPos, crv, o.lgrp, o.lay, o.col, o.ltp, o.wid);
+                if (!E_LineP(no, nextPos, crv, o.lgrp, o.lay, o.col, o.ltp, o.wid))
+                    EntSkipped.push_back(line->position);
                 line = following;
             }
         }
     }
-    if (stopped) StopRazOdira();
+    if (stopped) {
+        StopRazOdira();
+        SkipAll();
+    }
+    // Lines of the polyline pass left out fall among the others.
+    std::sort(EntSkipped.begin(), EntSkipped.end());
     S_LGrp(CurLGrp);
     S_Lay(CurLay);
     return !stopped;

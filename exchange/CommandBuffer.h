@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "../platform/Platform.h"
 
 class TJGdata;
 

@@ -313,11 +313,13 @@ std::optional<platform::TextEncoding> TJGdata::LoadLines(const TLineSource& read
 
 bool TJGdata::OpenTempFile(const std::u16string& fn, platform::ReadFailure* failure) {
     MojiCode = false;
+    FileEncoding.reset();
     // Lines are read as the file's bytes arrive; the file's bytes and its
     // whole text are never held.
     const std::optional<platform::TextEncoding> encoding =
         LoadLines([&](platform::LineReceiver& lines) { return platform::ReadTextLines(fn, lines, failure); });
     if (!encoding) return false;
+    FileEncoding = encoding;
     MojiCode = *encoding == platform::TextEncoding::Utf8Bom;
     return true;
 }

@@ -18,6 +18,7 @@ TJGdata::~TJGdata() { DataFree(); }
 
 void TJGdata::DataInit() {
     MojiCode = false;
+    FileEncoding.reset();
     Zusun = false;
     WidF = false;
     Jikukaku = 0.0;
@@ -94,6 +95,7 @@ void TJGdata::ReleaseElementTables() {
     Release(EntSldG);
     t_Mem.Release();
     Release(t_PLine);
+    Release(EntSkipped);  // positions in the order table just released
 }
 
 void TJGdata::SetEntNo(std::int32_t a_yn, std::int32_t a_no) {

@@ -1,27 +1,37 @@
 // RazOdira: the exchange library. TJGdata holds what the host wrote into the
 // exchange file (drawing settings, layer tables, indicated points, the typed
 // element tables and the element order table) and the command writer that
-// fills the command buffer written back into that file.
+// fills the command buffer written back into that file. Transform.h, included
+// here, has what a transform needs beside it (razodira::ExchangeFile,
+// razodira::Arguments, UTF-8).
+//
+// Installed, this header is <razodira/RazOdira.h> (which includes this one
+// as <razodira/exchange/RazOdira.h>). The library's headers include each
+// other by relative paths, so that they find one another wherever the
+// package lies and never a header of the same name in a program's own tree.
 //
 // Source files by role: Model.cpp (lifecycle, element utilities), Loading.cpp
 // (file and record dispatch), LineTokenizer.cpp, HeaderRecords.cpp and
 // EntityRecords.cpp (the record handlers of RecordReader.h),
 // CommandBuffer.cpp (buffer, layer selection, writing), AttributeCommands.cpp,
-// DrawingCommands.cpp, BulkOutput.cpp, ElementBuilders.cpp.
+// DrawingCommands.cpp, BulkOutput.cpp, ElementBuilders.cpp; Transform.cpp
+// (the razodira:: helpers).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "exchange/CommandBuffer.h"
-#include "exchange/EntRecords.h"
-#include "exchange/LineTokenizer.h"
-#include "platform/Platform.h"
+#include "../platform/Platform.h"
+#include "CommandBuffer.h"
+#include "EntRecords.h"
+#include "LineTokenizer.h"
+#include "Transform.h"
 
 class TJGdata {
 public:
@@ -43,11 +53,12 @@ public:
     void SetEntAttr(TJwwEntAttr& at) const;
     static void CopyEntAttr(TJwwEntAttr& a1, TJwwEntAttr a2);
     // Loads the exchange file fn into the object (adds to what it holds).
-    // True when the file was read whole. False when it is missing or cannot
-    // be read (no permission; held open for writing by another program; a
-    // read error): then nothing was loaded, MojiCode is false, and
-    // `failure`, when given, says which and why (a missing file is the
-    // usual state when the tool is started without the host).
+    // True when the file was read whole; FileEncoding then says how it was
+    // encoded. False when it is missing or cannot be read (no permission;
+    // held open for writing by another program; a read error): then nothing
+    // was loaded, MojiCode is false, FileEncoding empty, and `failure`, when
+    // given, says which and why (a missing file is the usual state when the
+    // tool is started without the host).
     bool OpenTempFile(const std::u16string& fn, platform::ReadFailure* failure = nullptr);
 
     // --- Command buffer, layer selection, writing -----------------------------------
@@ -103,11 +114,15 @@ public:
     void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
 
     // --- Stored-element and bulk output ------------------------------------------------------
-    // Every stored element written back as commands, then the selection of
-    // CurLGrp and CurLay. The user may stop either by holding the Escape
-    // key (platform::SetEscapeKeyHook replaces the key for a program that
-    // has none): the buffer is then emptied, the restore still written, and
-    // the result is false. True when every element was written.
+    // Every stored element written back as commands, in EntNo order (S_EntAllp:
+    // the lines of each polyline last, as one polyline), then the selection
+    // of CurLGrp and CurLay. EntSkipped is emptied first and then lists the
+    // elements they did not write. The user may stop either by holding the
+    // Escape key (platform::SetEscapeKeyHook replaces the key for a program
+    // that has none): the buffer is then emptied, the restore still written,
+    // and the result is false. Otherwise the result is true, whether or not
+    // elements were left out: a program that must write back every element
+    // (a transform whose .bat asks for a range, #h1) checks EntSkipped too.
     bool S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
                   std::int32_t a6, std::int32_t a7, std::int32_t a8);
     bool S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
@@ -167,6 +182,48 @@ public:
 
     static std::int32_t GetColorDisp(std::int32_t col);
 
+    // --- Views of the typed tables ----------------------------------------------------------------
+    // The entries of a table that hold data: entries 0 to count - 1 (the count
+    // beside the table, EntLineN for EntLine ...), never past the table's
+    // storage (ValidCount). `for (TJwwEntText& t : jg.Texts())` visits every
+    // text read or built; a change to an entry is what S_EntAll and S_EntAllp
+    // write. A view lasts until its table grows (a builder, OpenTempFile) or is
+    // released (DataInit, DataFree).
+    std::span<TJwwEntLine> Lines();
+    std::span<const TJwwEntLine> Lines() const;
+    std::span<TJwwEntCircle> Circles();
+    std::span<const TJwwEntCircle> Circles() const;
+    std::span<TJwwEntArc> Arcs();
+    std::span<const TJwwEntArc> Arcs() const;
+    std::span<TJwwEntText> Texts();
+    std::span<const TJwwEntText> Texts() const;
+    std::span<TJwwEntPnt> Points();
+    std::span<const TJwwEntPnt> Points() const;
+    std::span<TJwwEntMark> Marks();
+    std::span<const TJwwEntMark> Marks() const;
+    std::span<TJwwEntDim> Dims();
+    std::span<const TJwwEntDim> Dims() const;
+    std::span<TJwwEntBlk> Blocks();
+    std::span<const TJwwEntBlk> Blocks() const;
+    std::span<TJwwEntSld2> Solids2();
+    std::span<const TJwwEntSld2> Solids2() const;
+    std::span<TJwwEntSld3> Solids3();
+    std::span<const TJwwEntSld3> Solids3() const;
+    std::span<TJwwEntSld4> Solids4();
+    std::span<const TJwwEntSld4> Solids4() const;
+    std::span<TJwwEntSldC> SolidsC();
+    std::span<const TJwwEntSldC> SolidsC() const;
+    std::span<TJwwEntSldC> SolidsE();
+    std::span<const TJwwEntSldC> SolidsE() const;
+    std::span<TJwwEntSldD> SolidsO();
+    std::span<const TJwwEntSldD> SolidsO() const;
+    std::span<TJwwEntSldD> SolidsG();
+    std::span<const TJwwEntSldD> SolidsG() const;
+    // Every element in file order (EntNo, EntN): `yn` its kind (TEntKind),
+    // `no` its position in the table of that kind; read-only, since the
+    // tables and the order must agree.
+    std::span<const TJwwEntNo> Entries() const;
+
 private:
     friend struct TJGdataTestAccess;  // tests read the writer state
     friend struct TRecordReader;      // the record handlers of the reader (exchange/RecordReader.h)
@@ -189,6 +246,10 @@ private:
 public:
     // --- Drawing settings -------------------------------------------------------------------
     bool MojiCode = false;          // the exchange file was read as UTF-8 (with its mark)
+    // The encoding OpenTempFile found in the file it read last: UTF-8 after its
+    // mark, UTF-16 after its mark, or the ANSI code page (no mark). Empty
+    // before a file was read and after a file could not be read.
+    std::optional<platform::TextEncoding> FileEncoding;
     double Jikukaku = 0.0;          // "hk"
     std::u16string ZumenFile;       // "file="
     std::vector<double> LGrpScale;  // 16 scales by layer group ("hs")
@@ -254,6 +315,16 @@ public:
     std::int32_t EntSldGN = 0;
     std::vector<TJwwEntSldD> EntSldG;
 
+    // --- What the bulk writers left out ---------------------------------------------------------------
+    // The positions in EntNo (0-based, ascending) of the elements that the
+    // last S_EntAll or S_EntAllp did not write, emptied at each call: blocks
+    // (the host has no command that draws one), degenerate geometry (a line
+    // of no length, a radius of at most 1e-10 ...: what the drawing commands
+    // refuse), texts of blanks only or with no direction (x2 and y2 both 0),
+    // and entries that name no record. After a stop by Escape, every
+    // position: the buffer then holds no element.
+    std::vector<int> EntSkipped;
+
     // --- Command buffer and collected polyline segments ---------------------------------------------
     std::int32_t t_MemN = 0;
     TCommandBuffer t_Mem;  // reads as a std::vector<std::u16string> (exchange/CommandBuffer.h)
@@ -272,6 +343,12 @@ public:
 private:
     void ReleaseElementTables();
 
+    // The entries of a table that hold data (the views above).
+    template <typename T>
+    static std::span<T> Valid(std::vector<T>& table, std::int32_t count);
+    template <typename T>
+    static std::span<const T> Valid(const std::vector<T>& table, std::int32_t count);
+
     // Interprets one line of the exchange file.
     void ParseTempLine(std::u16string_view s);
     // Loads the lines that `read` hands to its receiver, as they come; the
@@ -283,38 +360,41 @@ private:
     // Output of stored elements (BulkOutput.cpp): whether an entry of the
     // element order table names a record, the entry written by its kind's
     // operation, the steps those operations share, then the per-kind
-    // operations E_Line ... E_SolidG.
+    // operations E_Line ... E_SolidG. An entry's operation returns whether
+    // it wrote its element, so that the bulk writers can list what they left
+    // out (EntSkipped).
     struct TOverrides {
         std::int32_t lgrp, lay, col, ltp, wid, mcol, mbs, scol;  // a1 ... a8
     };
     bool EntryHoldsRecord(const TJwwEntNo& entry) const;
-    void WriteEntry(const TJwwEntNo& entry, const TOverrides& o);
+    bool WriteEntry(const TJwwEntNo& entry, const TOverrides& o);
+    void SkipAll();
     void WriteLayerOf(const TJwwEntAttr& att, std::int32_t lgrp, std::int32_t lay);
     void WriteLineAttrs(const TJwwEntAttr& att, std::int32_t col, std::int32_t ltp, std::int32_t wid);
     void WriteSolidColour(const TJwwEntAttr& att, std::int32_t color, std::int32_t col, std::int32_t scol);
     void WriteTextKind(const TJwwEntText& t, std::int32_t mcol, std::int32_t mbs);
-    void E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+    bool E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                 std::int32_t wid);
-    void E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp, std::int32_t lay,
+    bool E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp, std::int32_t lay,
                  std::int32_t col, std::int32_t ltp, std::int32_t wid);
-    void E_Circle(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+    bool E_Circle(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                   std::int32_t wid);
-    void E_Arc(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+    bool E_Arc(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                std::int32_t wid);
-    void E_Text(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t mcol, std::int32_t mbs);
-    void E_Ten(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid);
-    void E_Mark(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid);
-    void E_Dim(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+    bool E_Text(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t mcol, std::int32_t mbs);
+    bool E_Ten(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid);
+    bool E_Mark(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid);
+    bool E_Dim(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                std::int32_t wid, std::int32_t mcol, std::int32_t mbs);
-    void E_Solid2(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
+    bool E_Solid2(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
                   std::int32_t wid);
-    void E_Solid3(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
-    void E_Solid4(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
-    void E_SolidC(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
-    void E_SolidD(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
+    bool E_Solid3(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    bool E_Solid4(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    bool E_SolidC(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    bool E_SolidD(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
                   std::int32_t wid);
-    void E_SolidO(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
-    void E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    bool E_SolidO(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    bool E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
 
     // Command-buffer helpers (CommandBuffer.cpp): a line appended by the growth
     // rule, in the form of platform::Utf16ToWtf8, and the line being built.
@@ -340,13 +420,57 @@ private:
     bool AddWithAttr(const TJwwEntAttr& at, Add&& add);
 };
 
-// The valid entries of a table: 0 to count - 1, and never past its storage.
-// The counts are public fields that a program may set as it likes; no
-// writer reads beyond what the table holds.
+// How many entries of a table hold data: its count (EntLineN for EntLine
+// ...), but 0 for a negative count and never more than the table's
+// allocated length (its size). The counts are public fields that a program
+// may set as it likes; no reader or writer of the library goes beyond
+// ValidCount, and the views (Lines() ...) hold exactly that many entries.
 template <typename Table>
 std::size_t ValidCount(const Table& table, std::int32_t count) {
     return count <= 0 ? 0 : std::min(static_cast<std::size_t>(count), table.size());
 }
+
+template <typename T>
+std::span<T> TJGdata::Valid(std::vector<T>& table, std::int32_t count) {
+    return {table.data(), ValidCount(table, count)};
+}
+
+template <typename T>
+std::span<const T> TJGdata::Valid(const std::vector<T>& table, std::int32_t count) {
+    return {table.data(), ValidCount(table, count)};
+}
+
+inline std::span<TJwwEntLine> TJGdata::Lines() { return Valid(EntLine, EntLineN); }
+inline std::span<const TJwwEntLine> TJGdata::Lines() const { return Valid(EntLine, EntLineN); }
+inline std::span<TJwwEntCircle> TJGdata::Circles() { return Valid(EntCirc, EntCircN); }
+inline std::span<const TJwwEntCircle> TJGdata::Circles() const { return Valid(EntCirc, EntCircN); }
+inline std::span<TJwwEntArc> TJGdata::Arcs() { return Valid(EntArc, EntArcN); }
+inline std::span<const TJwwEntArc> TJGdata::Arcs() const { return Valid(EntArc, EntArcN); }
+inline std::span<TJwwEntText> TJGdata::Texts() { return Valid(EntText, EntTextN); }
+inline std::span<const TJwwEntText> TJGdata::Texts() const { return Valid(EntText, EntTextN); }
+inline std::span<TJwwEntPnt> TJGdata::Points() { return Valid(EntPnt, EntPntN); }
+inline std::span<const TJwwEntPnt> TJGdata::Points() const { return Valid(EntPnt, EntPntN); }
+inline std::span<TJwwEntMark> TJGdata::Marks() { return Valid(EntMark, EntMarkN); }
+inline std::span<const TJwwEntMark> TJGdata::Marks() const { return Valid(EntMark, EntMarkN); }
+inline std::span<TJwwEntDim> TJGdata::Dims() { return Valid(EntDim, EntDimN); }
+inline std::span<const TJwwEntDim> TJGdata::Dims() const { return Valid(EntDim, EntDimN); }
+inline std::span<TJwwEntBlk> TJGdata::Blocks() { return Valid(EntBlk, EntBlkN); }
+inline std::span<const TJwwEntBlk> TJGdata::Blocks() const { return Valid(EntBlk, EntBlkN); }
+inline std::span<TJwwEntSld2> TJGdata::Solids2() { return Valid(EntSld2, EntSld2N); }
+inline std::span<const TJwwEntSld2> TJGdata::Solids2() const { return Valid(EntSld2, EntSld2N); }
+inline std::span<TJwwEntSld3> TJGdata::Solids3() { return Valid(EntSld3, EntSld3N); }
+inline std::span<const TJwwEntSld3> TJGdata::Solids3() const { return Valid(EntSld3, EntSld3N); }
+inline std::span<TJwwEntSld4> TJGdata::Solids4() { return Valid(EntSld4, EntSld4N); }
+inline std::span<const TJwwEntSld4> TJGdata::Solids4() const { return Valid(EntSld4, EntSld4N); }
+inline std::span<TJwwEntSldC> TJGdata::SolidsC() { return Valid(EntSldC, EntSldCN); }
+inline std::span<const TJwwEntSldC> TJGdata::SolidsC() const { return Valid(EntSldC, EntSldCN); }
+inline std::span<TJwwEntSldC> TJGdata::SolidsE() { return Valid(EntSldE, EntSldEN); }
+inline std::span<const TJwwEntSldC> TJGdata::SolidsE() const { return Valid(EntSldE, EntSldEN); }
+inline std::span<TJwwEntSldD> TJGdata::SolidsO() { return Valid(EntSldO, EntSldON); }
+inline std::span<const TJwwEntSldD> TJGdata::SolidsO() const { return Valid(EntSldO, EntSldON); }
+inline std::span<TJwwEntSldD> TJGdata::SolidsG() { return Valid(EntSldG, EntSldGN); }
+inline std::span<const TJwwEntSldD> TJGdata::SolidsG() const { return Valid(EntSldG, EntSldGN); }
+inline std::span<const TJwwEntNo> TJGdata::Entries() const { return Valid(EntNo, EntN); }
 
 // Growth rule shared by every growable table: after the count is increased,
 // the allocated length becomes a multiple of 1000 that holds it (count + 999

@@ -89,7 +89,7 @@ public:
     virtual void Line(std::u16string_view line) = 0;
     // Before the lines of each piece of the file: how many of its bytes
     // were read before that piece, and the file's size when it was opened.
-    virtual void Progress(std::uint64_t bytesBefore, std::uint64_t fileBytes) {}
+    virtual void Progress(std::uint64_t /*bytesBefore*/, std::uint64_t /*fileBytes*/) {}
 };
 
 // Reads a text file by the rules of ReadTextFile and SplitLines, decoding and

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # The consumer test of the RazOdira package, as CMake libraries check theirs:
 # installs the library of a finished build into a temporary prefix, checks
-# that only the library went there, builds examples/ against the installed
-# package in a folder outside the source tree (with the build's toolchain)
-# and runs the examples' end-to-end tests (under Wine for the Windows build).
+# that only the library went there, and in folders outside the source tree,
+# with the build's compiler (or, for the Windows build, the toolchain file
+# installed with the package) and every warning an error:
+#   - builds examples/ and the tutorial of docs/library.md ("Your first
+#     transform", its files copied from the page into an empty folder as a
+#     reader copies them) against the installed package, using only the
+#     package's <razodira/...> names, and runs their end-to-end tests (under
+#     Wine for the Windows build);
+#   - builds a program written for 1.0, which includes "exchange/RazOdira.h".
 #
 #   scripts/test-consumer.sh BUILD_DIR
 set -euo pipefail
@@ -17,10 +23,10 @@ prefix=$work/prefix
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-# The public headers, the static libraries, the package files and the
-# licence; nothing else.
+# The public headers, the static libraries, the package files (with the
+# toolchain file of a cross build) and a licence; nothing else.
 unexpected=$(cd "$prefix" && find . -type f | sed 's|^\./||' |
-  grep -Ev '^include/RazOdira/(exchange|util|platform)/[A-Za-z]+\.h$|^lib/librazodira(_util|_platform)?\.a$|^lib/cmake/RazOdira/RazOdira[A-Za-z-]*\.cmake$|^share/doc/RazOdira/LICENSE$' || true)
+  grep -Ev '^include/razodira/RazOdira\.h$|^include/razodira/(exchange|util|platform)/[A-Za-z]+\.h$|^lib/librazodira(_util|_platform)?\.a$|^lib/cmake/RazOdira/(RazOdira[A-Za-z-]*|mingw-w64)\.cmake$|(^|/)LICENSE[^/]*$' || true)
 if [ -n "$unexpected" ]; then
   echo "cmake --install put more than the library into the prefix:" >&2
   echo "$unexpected" >&2
@@ -40,20 +46,76 @@ if [ -n "$not_ascii" ]; then
   exit 1
 fi
 
-toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/CMakeCache.txt")
-case $toolchain in
-  "" | /*) ;;
-  # As CMake reads a relative one: from the build folder, else from the source folder (here).
-  *) if [ -f "$build/$toolchain" ]; then toolchain=$(realpath "$build/$toolchain"); else toolchain=$(realpath "$toolchain"); fi ;;
-esac
+# --- How a consumer of this build configures ------------------------------------
+cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+toolchain=$(cache_value CMAKE_TOOLCHAIN_FILE)
+installed_toolchain=$prefix/lib/cmake/RazOdira/mingw-w64.cmake
 if [ -n "$toolchain" ]; then
-  # A cross toolchain confines package searches to its own root: name the
-  # package folder itself.
-  find_package_args=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DRazOdira_DIR="$prefix/lib/cmake/RazOdira")
-  scripts/wine-run.sh  # the Wine prefix, made once
+  if [ ! -f "$installed_toolchain" ]; then
+    echo "the cross build installed no toolchain file for its consumers" >&2
+    exit 1
+  fi
+  # The toolchain file of the package finds the package by itself; the tests
+  # run under Wine (the Wine prefix is made once).
+  consumer=(-DCMAKE_TOOLCHAIN_FILE="$installed_toolchain" -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh")
+  scripts/wine-run.sh
 else
-  find_package_args=(-DCMAKE_PREFIX_PATH="$prefix")
+  consumer=(-DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$(cache_value CMAKE_CXX_COMPILER)")
 fi
-cmake -S examples -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${find_package_args[@]}" >/dev/null
+consumer+=(-G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Wpedantic -Werror")
+
+# --- The tutorial, copied from the page ---------------------------------------------
+# Every code block after a line "File `NAME`" becomes the file NAME; the .bat
+# is then saved as the page says: code page 932, CR LF.
+tutorial=$work/tutorial
+mkdir "$tutorial"
+awk -v dir="$tutorial" '
+  /^File `[^`]+`/ { match($0, /`[^`]+`/); name = substr($0, RSTART + 1, RLENGTH - 2); next }
+  /^```/ {
+    if (file != "") { close(file); file = "" }
+    else if (name != "") { file = dir "/" name; printf "" > file; name = "" }
+    next
+  }
+  file != "" { print > file }
+' docs/library.md
+for name in CMakeLists.txt retext.cpp retext.bat; do
+  if [ ! -s "$tutorial/$name" ]; then
+    echo "docs/library.md: the tutorial has no file $name" >&2
+    exit 1
+  fi
+done
+iconv -f UTF-8 -t CP932 "$tutorial/retext.bat" | sed 's/$/\r/' >"$tutorial/retext.bat.cp932"
+mv "$tutorial/retext.bat.cp932" "$tutorial/retext.bat"
+
+# --- The examples and the tutorial: only the package's own names ----------------------
+cmake -S examples -B "$work/build" "${consumer[@]}" -DRAZODIRA_TUTORIAL_DIR="$tutorial" \
+  -DRazOdira_1_0_INCLUDE_NAMES=OFF >/dev/null
 cmake --build "$work/build" -j"$jobs"
 ctest --test-dir "$work/build" --no-tests=error --output-on-failure -j"$jobs"
+
+# --- A program written for 1.0 keeps building ------------------------------------------
+old=$work/written-for-1.0
+mkdir "$old"
+cat >"$old/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.20)
+project(written_for_1_0 LANGUAGES CXX)
+find_package(RazOdira 1.0 REQUIRED)
+add_executable(old old.cpp)
+target_link_libraries(old PRIVATE RazOdira::razodira)
+EOF
+cat >"$old/old.cpp" <<'EOF'
+#include "exchange/RazOdira.h"
+#include "platform/Platform.h"
+#include "util/MyFunc.h"
+
+int main() {
+    TJGdata jg;
+    jg.S_Init();
+    jg.S_Comment(IntStr(jg.EntN));
+    return platform::ExecutablePath().empty() ? 1 : 0;
+}
+EOF
+cmake -S "$old" -B "$old/build" "${consumer[@]}" >/dev/null
+cmake --build "$old/build" -j"$jobs" >/dev/null
+version=$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")$/\1/p' "$prefix/lib/cmake/RazOdira/RazOdiraConfigVersion.cmake")
+echo "a program written for 1.0 (\"exchange/RazOdira.h\") builds against RazOdira $version"

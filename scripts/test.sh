@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native build, the sanitizer
-# build, the Windows build under Wine (unit and end-to-end tests), the
-# installed package with the examples built against it (both builds) and a
-# short run of each fuzz target.
+# Builds everything and runs every test: the native build, the library and
+# its tests built with clang, the sanitizer build, the Windows build under
+# Wine (unit and end-to-end tests), the installed package with the examples
+# and the tutorial built against it (GCC, clang and MinGW-w64) and a short
+# run of each fuzz target. Every build fails on a compiler warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -16,6 +17,14 @@ ctest --test-dir build --no-tests=error --output-on-failure -j"$jobs"
 
 echo "== the installed package: the examples built against it and run"
 scripts/test-consumer.sh build
+
+echo "== the library and its tests built with clang, every warning an error (what other compilers refuse)"
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DT506_BENCH=OFF \
+  -DT506_TOOLS=OFF >/dev/null
+cmake --build build-clang -j"$jobs" --target platform_tests util_tests exchange_tests print_arguments
+ctest --test-dir build-clang --output-on-failure -j"$jobs" -R '^(platform|util|exchange)_tests$'
+echo "== the package built with clang: the examples and the tutorial built against it with clang, and run"
+scripts/test-consumer.sh build-clang
 
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer) and tests"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DT506_SANITIZE=ON -DT506_BENCH=OFF >/dev/null

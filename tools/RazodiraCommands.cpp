@@ -249,23 +249,24 @@ bool Load(TJGdata& jg, const std::u16string& file, std::ostream& err) {
     return false;
 }
 
-std::string EncodingName(const TJGdata& jg, const std::u16string& file) {
-    if (jg.MojiCode) return "UTF-8 with byte-order mark";
-    const auto decoded = platform::ReadTextFile(file);
-    if (!decoded) return "none (not read)";
-    switch (decoded->encoding) {
+// The encoding the load found, as it read the file: the file is read once,
+// and what is reported is what was read.
+std::string EncodingName(const TJGdata& jg) {
+    if (!jg.FileEncoding) return "none (not read)";
+    switch (*jg.FileEncoding) {
+        case platform::TextEncoding::Utf8Bom: return "UTF-8 with byte-order mark";
         case platform::TextEncoding::Utf16LE: return "UTF-16 little-endian";
         case platform::TextEncoding::Utf16BE: return "UTF-16 big-endian";
-        default: return "ANSI code page " + std::to_string(platform::AnsiCodePage());
+        case platform::TextEncoding::Ansi: break;
     }
+    return "ANSI code page " + std::to_string(platform::AnsiCodePage());
 }
 
 int Stats(const TContext& c) {
-    const std::u16string& file = c.args[0];
     TJGdata jg;
-    if (!Load(jg, file, c.err)) return kFailure;
+    if (!Load(jg, c.args[0], c.err)) return kFailure;
     std::ostream& out = c.out;
-    out << "encoding: " << EncodingName(jg, file) << '\n';
+    out << "encoding: " << EncodingName(jg) << '\n';
     const std::pair<const char*, std::int32_t> counts[] = {
         {"EntLine", jg.EntLineN}, {"EntCirc", jg.EntCircN}, {"EntArc", jg.EntArcN},   {"EntText", jg.EntTextN},
         {"EntPnt", jg.EntPntN},   {"EntMark", jg.EntMarkN}, {"EntDim", jg.EntDimN},   {"EntBlk", jg.EntBlkN},

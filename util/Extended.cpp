@@ -7,16 +7,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "util/UInt128.h"
+
 namespace extended {
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
+using Wide = UInt128;
 
-int BitWidth(Wide v) {
-    const auto high = static_cast<std::uint64_t>(v >> 64);
-    if (high != 0) return 64 + std::bit_width(high);
-    return std::bit_width(static_cast<std::uint64_t>(v));
-}
+int BitWidth(const Wide& v) { return v.BitWidth(); }
 
 // (v + f) * 2^exponent rounded to 64 bits, where f is 0 when sticky is false
 // and lies strictly between 0 and 1 when it is true. A sticky v always has
@@ -83,7 +81,7 @@ double ToDouble(const Real& a) {
         Wide keep = m >> drop;
         const Wide rest = m & ((Wide{1} << drop) - 1);
         const Wide half = Wide{1} << (drop - 1);
-        if (rest > half || (rest == half && (keep & 1) != 0)) ++keep;
+        if (rest > half || (rest == half && (keep.Low() & 1) != 0)) ++keep;
         magnitude = std::ldexp(static_cast<double>(static_cast<std::uint64_t>(keep)),
                                static_cast<int>(std::int64_t{a.exponent} + drop));
     }
@@ -104,11 +102,11 @@ Real Add(const Real& a, const Real& b) {
     Wide vSmall = 0;
     bool sticky = false;
     if (distance <= 62) {
-        vSmall = Wide{small.mantissa} << (62 - distance);
+        vSmall = Wide{small.mantissa} << static_cast<int>(62 - distance);
     } else {
         const std::int64_t shift = distance - 62;
         if (shift < 64) {
-            vSmall = small.mantissa >> shift;
+            vSmall = small.mantissa >> static_cast<int>(shift);
             sticky = (small.mantissa & ((std::uint64_t{1} << shift) - 1)) != 0;
         } else {
             sticky = true;
@@ -129,15 +127,15 @@ Real Subtract(const Real& a, const Real& b) { return Add(a, Negate(b)); }
 
 Real Multiply(const Real& a, const Real& b) {
     if (a.IsZero() || b.IsZero()) return Real{};
-    return Round(Wide{a.mantissa} * b.mantissa, std::int64_t{a.exponent} + b.exponent, false,
+    return Round(Wide::Product(a.mantissa, b.mantissa), std::int64_t{a.exponent} + b.exponent, false,
                  a.negative != b.negative);
 }
 
 Real Divide(const Real& a, const Real& b) {
     if (a.IsZero() || b.IsZero()) return Real{};
-    const Wide numerator = Wide{a.mantissa} << 64;
-    Wide quotient = numerator / b.mantissa;
-    Wide remainder = numerator % b.mantissa;
+    const Wide::TDivision division = Wide::Divide(Wide{a.mantissa, 0}, b.mantissa);
+    Wide quotient = division.quotient;
+    Wide remainder = division.remainder;
     std::int64_t exponent = std::int64_t{a.exponent} - b.exponent - 64;
     if (BitWidth(quotient) <= 64) {
         // One more quotient bit, so that rounding sees a guard bit.
@@ -161,16 +159,18 @@ Real SquareRoot(const Real& a) {
     const std::int64_t exponent = (std::int64_t{a.exponent} - (odd ? 63 : 64)) / 2;
     // A floating estimate, a few Newton steps, then the exact integer root;
     // r stays below 2^64 so that r * r cannot wrap.
-    const Wide most = ~std::uint64_t{0};
-    const auto clamp = [&](Wide v) { return v > most ? most : v; };
-    Wide r = clamp(static_cast<Wide>(std::sqrt(static_cast<double>(n))));
-    for (int k = 0; k < 3; ++k) r = clamp((r + n / r) / 2);
-    while (r * r > n) --r;
-    while (r < most && (r + 1) * (r + 1) <= n) ++r;
+    constexpr std::uint64_t most = ~std::uint64_t{0};
+    const auto clamp = [&](const Wide& v) { return v > Wide{most} ? most : static_cast<std::uint64_t>(v); };
+    const double estimate = std::sqrt(std::ldexp(static_cast<double>(n.High()), 64) + static_cast<double>(n.Low()));
+    std::uint64_t r = estimate >= 0x1p64 ? most : static_cast<std::uint64_t>(estimate);
+    for (int k = 0; k < 3; ++k) r = clamp((Wide{r} + n / r) >> 1);
+    const auto square = [](std::uint64_t v) { return Wide::Product(v, v); };
+    while (square(r) > n) --r;
+    while (r < most && square(r + 1) <= n) ++r;
     // sqrt(n) >= r + 1/2 exactly when n - r^2 > r; it is never equal.
-    const Wide rest = n - r * r;
-    const bool guard = rest > r;
-    return Round((r << 1) | (guard ? 1 : 0), exponent - 1, rest != 0, false);
+    const Wide rest = n - square(r);
+    const bool guard = rest > Wide{r};
+    return Round((Wide{r} << 1) | Wide{guard ? 1u : 0u}, exponent - 1, rest != Wide{}, false);
 }
 
 Real Truncate(const Real& a) {

@@ -91,7 +91,13 @@ std::int32_t SplitComma(const std::u16string& s, std::vector<std::u16string>& fi
 
 // --- Paths ------------------------------------------------------------------------
 
+// Paths in the host's form ("C:\dir\a.txt", "\\server\share\a.txt"), and on
+// POSIX in the system's own form too ("/home/u/a.txt": no "\" and no drive).
+// s with a separator at its end: "\", or "/" for a path of the POSIX form.
 std::u16string AddPathDelim(const std::u16string& s);
+// The folder of s with its separator (as AddPathDelim adds it); empty for no
+// usable path (blank, a character no path may hold, or in the host's form
+// 260 units or more without the "\\?\" prefix).
 std::u16string DirOfPath(const std::u16string& s);
 std::u16string NameOfPath(const std::u16string& s);
 // Throws std::invalid_argument for a character no path may hold.

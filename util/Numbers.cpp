@@ -17,6 +17,7 @@
 
 #include "util/DecimalDigits.h"
 #include "util/Extended.h"
+#include "util/UInt128.h"
 
 namespace {
 
@@ -165,8 +166,9 @@ double ToFloat(std::u16string_view s) {
     }
 
     // Everything else goes to the correctly rounded standard reader, which
-    // takes the checked text without its sign as it stands.
-    std::array<char, 128> small;
+    // takes the checked text without its sign as it stands (copied into
+    // `small`, or into `large` when longer).
+    std::array<char, 128> small{};
     std::string large;
     char* text = small.data();
     const std::size_t length = n - start;
@@ -194,8 +196,6 @@ double ToFloat(const char16_t* s) { return s == nullptr ? 0.0 : ToFloat(std::u16
 
 namespace {
 
-__extension__ typedef unsigned __int128 UWide;
-
 constexpr std::uint64_t k1e14 = 100'000'000'000'000ull;
 constexpr std::uint64_t k1e15 = 10 * k1e14;
 constexpr std::uint64_t k1e17 = 100 * k1e15;
@@ -203,8 +203,8 @@ constexpr std::uint64_t k1e18 = 10 * k1e17;
 
 // 10^0 to 10^22 as exact integers.
 constexpr auto kPowersOfTen = [] {
-    std::array<UWide, 23> powers{};
-    UWide p = 1;
+    std::array<UInt128, 23> powers{};
+    UInt128 p = 1;
     for (auto& power : powers) {
         power = p;
         p *= 10;
@@ -298,7 +298,7 @@ bool EighteenDigitsExactly(double magnitude, std::uint64_t& n, int& E) {
     // exponent; the smaller is tried first (-5 at least here).
     int D = std::max((field - 1023) * 78913 >> 18, -5);
     for (;;) {
-        const UWide scaled = UWide{m} * kPowersOfTen[static_cast<std::size_t>(17 - D)];
+        const UInt128 scaled = kPowersOfTen[static_cast<std::size_t>(17 - D)] * m;
         if (e >= 0) {
             n = static_cast<std::uint64_t>(scaled << e);  // an integer below 10^18: nothing to round
             if (n >= k1e18) {
@@ -306,13 +306,13 @@ bool EighteenDigitsExactly(double magnitude, std::uint64_t& n, int& E) {
                 continue;
             }
         } else {
-            const UWide whole = scaled >> -e;
+            const UInt128 whole = scaled >> -e;
             if (whole >= k1e18) {  // 19 digits: the larger exponent holds
                 ++D;
                 continue;
             }
-            const UWide rest = scaled - (whole << -e);
-            const UWide half = UWide{1} << (-e - 1);
+            const UInt128 rest = scaled - (whole << -e);
+            const UInt128 half = UInt128{1} << (-e - 1);
             n = static_cast<std::uint64_t>(whole);
             if (rest > half || (rest == half && (n & 1) != 0)) ++n;
         }

@@ -1,5 +1,7 @@
 // Paths in the host's form: "\" or "/" separate, "C:" is a drive, "\\server\share" a network root and "\\?\" the
-// extended-length prefix. Nothing here touches the file system except RemoveFile.
+// extended-length prefix. On POSIX a path with neither "\" nor a drive is in the system's own form ("/home/u/a.txt"):
+// the separator added to it is "/" and the host's length limit does not apply. Nothing here touches the file system
+// except RemoveFile.
 #include <stdexcept>
 #include <string_view>
 
@@ -33,6 +35,23 @@ bool HoldsRefused(std::u16string_view p) {
 }
 
 bool IsBlankOnly(const std::u16string& s) { return StripBlanks(s).empty(); }
+
+#ifdef _WIN32
+constexpr bool kPosixSystem = false;
+#else
+constexpr bool kPosixSystem = true;
+#endif
+
+// A path of the POSIX system's own form: on POSIX, one with no "\" and no drive.
+bool InPosixForm(std::u16string_view p) {
+    return kPosixSystem && p.find(u'\\') == std::u16string_view::npos && !HasDrive(p, 0);
+}
+
+// The path with a separator at its end, the one of its form.
+std::u16string WithDelim(std::u16string path, bool posixForm) {
+    if (path.empty() || !IsSeparator(path.back())) path += posixForm ? u'/' : u'\\';
+    return path;
+}
 
 // The length of the root: "C:" or "C:\", "\", "\\server\share" (without the separator after it), each also after
 // the "\\?\" prefix ("\\?\UNC\server\share" for a network root). 0 for a relative path.
@@ -76,14 +95,12 @@ std::u16string_view TrimControls(std::u16string_view p) {
 
 }  // namespace
 
-std::u16string AddPathDelim(const std::u16string& s) {
-    if (!s.empty() && IsSeparator(s.back())) return s;
-    return s + u'\\';
-}
+std::u16string AddPathDelim(const std::u16string& s) { return WithDelim(s, InPosixForm(s)); }
 
 std::u16string DirOfPath(const std::u16string& s) {
     if (IsBlankOnly(s)) return {};
-    if ((s.size() >= kMaxPath && !HasLongPrefix(s)) || HoldsRefused(s)) return {};
+    const bool posixForm = InPosixForm(s);
+    if ((s.size() >= kMaxPath && !HasLongPrefix(s) && !posixForm) || HoldsRefused(s)) return {};
     const std::u16string_view path = TrimControls(s);
     const std::size_t root = RootLength(path);
     std::size_t last = path.size();
@@ -95,7 +112,7 @@ std::u16string DirOfPath(const std::u16string& s) {
     } else {
         directory = path.substr(0, last - 1);
     }
-    return AddPathDelim(std::u16string(directory));
+    return WithDelim(std::u16string(directory), posixForm);
 }
 
 std::u16string NameOfPath(const std::u16string& s) {

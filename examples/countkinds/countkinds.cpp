@@ -8,18 +8,17 @@
 //
 //   h#選択 9: 線 5、円 1、円弧 1、文字 1、寸法 1
 //
-// The host removes the selected elements and draws what the file holds in
-// their place (common/Transform.h), so the program also writes every
-// selected element back as it was, and the drawing stays as it is. A
-// selection that cannot go back whole leaves the file as the host wrote it:
-// the host then changes nothing and shows no counts.
+// With #h1 the host removes the selected elements and draws what the file
+// holds in their place, so the program also writes every selected element
+// back as it was, and the drawing stays as it is. A selection that cannot
+// go back whole (a block, which no command draws again) leaves the file as
+// the host wrote it: the host then changes nothing and shows no counts.
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "common/Transform.h"
-#include "exchange/RazOdira.h"
-#include "util/MyFunc.h"
+#include <razodira/RazOdira.h>
+#include <razodira/util/MyFunc.h>
 
 namespace {
 
@@ -27,7 +26,7 @@ namespace {
 // as one kind. Blocks never get this far: a selection with a block does not
 // go back whole.
 struct TKindName {
-    std::int32_t first, last;  // element kind numbers (the `yn` of EntNo)
+    std::int32_t first, last;  // element kind numbers (the `yn` of an entry)
     const char16_t* name;
 };
 constexpr std::array<TKindName, 8> kKinds = {{
@@ -44,12 +43,11 @@ constexpr std::array<TKindName, 8> kKinds = {{
 // "選択 9: 線 5、円 1、..." with the kinds that occur, in the order above.
 std::u16string CountsText(const TJGdata& jg) {
     std::array<std::int32_t, kKinds.size()> counts{};
-    for (std::int32_t i = 0; i < jg.EntN; ++i) {
-        const std::int32_t kind = jg.EntNo[static_cast<std::size_t>(i)].yn;
+    for (const TJwwEntNo& entry : jg.Entries()) {
         for (std::size_t k = 0; k < kKinds.size(); ++k)
-            if (kind >= kKinds[k].first && kind <= kKinds[k].last) ++counts[k];
+            if (entry.yn >= kKinds[k].first && entry.yn <= kKinds[k].last) ++counts[k];
     }
-    std::u16string text = u"選択 " + IntStr(jg.EntN) + u":";
+    std::u16string text = u"選択 " + IntStr(static_cast<std::int32_t>(jg.Entries().size())) + u":";
     const char16_t* separator = u" ";
     for (std::size_t k = 0; k < kKinds.size(); ++k) {
         if (counts[k] == 0) continue;
@@ -62,13 +60,15 @@ std::u16string CountsText(const TJGdata& jg) {
 }  // namespace
 
 int main() {
-    const std::u16string path = ExchangeFilePath();
+    const std::u16string file = razodira::ExchangeFile();
     TJGdata jg;
     // No file to read, or nothing selected: the file stays as it is.
-    if (!jg.OpenTempFile(path) || jg.EntN == 0) return 0;
+    if (!jg.OpenTempFile(file) || jg.EntN == 0) return 0;
 
     jg.S_Init();  // the writer starts afresh after reading
-    if (!WriteBackSelection(jg, TOverrides{})) return 0;  // every element as it was
+    // Every selected element as it was, or none: stopped with Escape, or an
+    // element that cannot go back, leaves the file as the host wrote it.
+    if (!jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1) || !jg.EntSkipped.empty()) return 0;
     jg.S_Comment(CountsText(jg));  // "h#" + the counts
-    return jg.SaveTempFile(path) ? 0 : 1;
+    return jg.SaveTempFile(file) ? 0 : 1;
 }

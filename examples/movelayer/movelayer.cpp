@@ -5,9 +5,8 @@
 // writes the selected elements into JWC_TEMP.TXT beside this program and
 // starts it. The program writes every one of them back on the layer that
 // movelayer.bat names, with all its other attributes; the host then removes
-// the selected elements and draws them again from the file, on that layer
-// (common/Transform.h). The user's write layer group and layer stay as they
-// were.
+// the selected elements and draws them again from the file, on that layer.
+// The user's write layer group and layer stay as they were.
 //
 //   movelayer --layer L [--group G]
 //
@@ -18,50 +17,51 @@
 // nothing.
 #include <cstdint>
 #include <cstdio>
-#include <string_view>
+#include <string>
+#include <vector>
 
-#include "common/Transform.h"
-#include "exchange/RazOdira.h"
-#include "util/MyFunc.h"
+#include <razodira/RazOdira.h>
+#include <razodira/util/MyFunc.h>
 
 namespace {
 
+constexpr std::int32_t kKeep = -1;  // an override of the bulk writer that keeps each element's own value
+
 // One hexadecimal digit, as the host numbers layer groups and layers; -1 for
 // anything else.
-std::int32_t LayerDigit(std::string_view s) {
-    return s.size() == 1 ? HexDigitValue(static_cast<unsigned char>(s[0])) : -1;
-}
+std::int32_t LayerDigit(const std::u16string& s) { return s.size() == 1 ? HexDigitValue(s[0]) : -1; }
 
 // The layer and, when given, the layer group to move to; false when the
-// command line is not "--layer L [--group G]".
-bool ReadOptions(int argc, char** argv, TOverrides& to) {
-    for (int i = 1; i < argc; i += 2) {
-        const std::string_view option = argv[i];
-        const std::int32_t digit = i + 1 < argc ? LayerDigit(argv[i + 1]) : -1;
+// arguments are not "--layer L [--group G]".
+bool ReadOptions(const std::vector<std::u16string>& args, std::int32_t& layer, std::int32_t& group) {
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        const std::int32_t digit = i + 1 < args.size() ? LayerDigit(args[i + 1]) : -1;
         if (digit < 0) return false;
-        if (option == "--layer") to.lay = digit;
-        else if (option == "--group") to.lgrp = digit;
+        if (args[i] == u"--layer") layer = digit;
+        else if (args[i] == u"--group") group = digit;
         else return false;
     }
-    return to.lay != kKeep;
+    return layer != kKeep;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    TOverrides to;
-    if (!ReadOptions(argc, argv, to)) {
+int main() {
+    std::int32_t layer = kKeep, group = kKeep;
+    if (!ReadOptions(razodira::Arguments(), layer, group)) {
         std::fputs("usage: movelayer --layer L [--group G]   (L, G: 0-9 or A-F)\n", stderr);
         return 2;
     }
 
-    const std::u16string path = ExchangeFilePath();
+    const std::u16string file = razodira::ExchangeFile();
     TJGdata jg;
     // No file to read, or nothing selected: the file stays as it is.
-    if (!jg.OpenTempFile(path) || jg.EntN == 0) return 0;
+    if (!jg.OpenTempFile(file) || jg.EntN == 0) return 0;
 
     jg.S_Init();  // the writer starts afresh after reading
-    // A selection that cannot go back whole leaves the file as the host wrote it.
-    if (!WriteBackSelection(jg, to)) return 0;
-    return jg.SaveTempFile(path) ? 0 : 1;
+    // Every selected element on the new layer, or none: stopped with Escape,
+    // or an element that cannot go back (a block), leaves the file as the
+    // host wrote it.
+    if (!jg.S_EntAllp(group, layer, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep) || !jg.EntSkipped.empty()) return 0;
+    return jg.SaveTempFile(file) ? 0 : 1;
 }

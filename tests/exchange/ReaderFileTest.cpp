@@ -14,9 +14,12 @@ using testing_support::Bytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
+using Encoding = platform::TextEncoding;
+
 struct FileCase {
     const char* name;
     std::string bytes;
+    Encoding encoding;  // FileEncoding: what the load found
     bool mojiCode;
     std::int32_t lines;  // lines of four numbers read
     std::int32_t curLGrp;
@@ -24,16 +27,19 @@ struct FileCase {
 
 TEST(ReaderFile, LineEndsEncodingMarkAndNul) {
     const FileCase cases[] = {
-        {"CR LF", "lg3\r\n0 0 1 1\r\n1 1 2 2\r\n", false, 2, 3},
-        {"LF", "lg3\n0 0 1 1\n1 1 2 2\n", false, 2, 3},
-        {"CR", "lg3\r0 0 1 1\r1 1 2 2\r", false, 2, 3},
-        {"no final break", "lg3\r\n0 0 1 1\r\n1 1 2 2", false, 2, 3},
-        {"empty lines between", "lg3\r\n\r\n\n0 0 1 1\r\r1 1 2 2", false, 2, 3},
-        {"UTF-8 mark", "\xEF\xBB\xBFlg3\r\n0 0 1 1\r\n1 1 2 2", true, 2, 3},
-        {"mark only", "\xEF\xBB\xBF", true, 0, 0},
-        {"NUL ends the text", Bytes("lg3\r\n0 0 1 1\r\n\0\r\n1 1 2 2\r\n"), false, 1, 3},
-        {"UTF-16 LE", Bytes("\xFF\xFEl\0g\0003\0\r\0\n\0000\0 \0000\0 \0001\0 \0001\0"), false, 1, 3},
-        {"empty file", "", false, 0, 0},
+        {"CR LF", "lg3\r\n0 0 1 1\r\n1 1 2 2\r\n", Encoding::Ansi, false, 2, 3},
+        {"LF", "lg3\n0 0 1 1\n1 1 2 2\n", Encoding::Ansi, false, 2, 3},
+        {"CR", "lg3\r0 0 1 1\r1 1 2 2\r", Encoding::Ansi, false, 2, 3},
+        {"no final break", "lg3\r\n0 0 1 1\r\n1 1 2 2", Encoding::Ansi, false, 2, 3},
+        {"empty lines between", "lg3\r\n\r\n\n0 0 1 1\r\r1 1 2 2", Encoding::Ansi, false, 2, 3},
+        {"UTF-8 mark", "\xEF\xBB\xBFlg3\r\n0 0 1 1\r\n1 1 2 2", Encoding::Utf8Bom, true, 2, 3},
+        {"mark only", "\xEF\xBB\xBF", Encoding::Utf8Bom, true, 0, 0},
+        {"NUL ends the text", Bytes("lg3\r\n0 0 1 1\r\n\0\r\n1 1 2 2\r\n"), Encoding::Ansi, false, 1, 3},
+        {"UTF-16 LE", Bytes("\xFF\xFEl\0g\0003\0\r\0\n\0000\0 \0000\0 \0001\0 \0001\0"), Encoding::Utf16LE, false,
+         1, 3},
+        {"UTF-16 BE", Bytes("\xFE\xFF\0l\0g\0003\0\r\0\n\0000\0 \0000\0 \0001\0 \0001"), Encoding::Utf16BE, false,
+         1, 3},
+        {"empty file", "", Encoding::Ansi, false, 0, 0},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -41,6 +47,7 @@ TEST(ReaderFile, LineEndsEncodingMarkAndNul) {
         WriteBytes(dir.path() / "JWC_TEMP.TXT", c.bytes);
         TJGdata jg;
         jg.OpenTempFile(dir.File("JWC_TEMP.TXT"));
+        EXPECT_EQ(jg.FileEncoding, c.encoding);
         EXPECT_EQ(jg.MojiCode, c.mojiCode);
         EXPECT_EQ(jg.EntLineN, c.lines);
         EXPECT_EQ(jg.CurLGrp, c.curLGrp);
@@ -52,8 +59,11 @@ TEST(ReaderFile, MissingFileLeavesInitialValues) {
     TJGdata jg;
     jg.OpenTempFile(dir.File("JWC_TEMP.TXT"));
     jg.OpenTempFile(u"");
+    WriteBytes(dir.path() / "read.txt", "\xEF\xBB\xBF");
+    jg.OpenTempFile(dir.File("read.txt"));
     jg.OpenTempFile(dir.File(""));  // a folder is no file
     EXPECT_FALSE(jg.MojiCode);
+    EXPECT_FALSE(jg.FileEncoding) << "the encoding of a file read before";
     EXPECT_EQ(jg.EntN, 0);
     EXPECT_EQ(jg.ZumenXsize, 1189.0);
 }

@@ -140,7 +140,7 @@ TEST(AnsiCodePage, CharacterOutsideTheCodePageBecomesQuestionMark) {
 // surrogate keeps its value, so that every UTF-16 text comes back unchanged.
 TEST(Conversions, Wtf8KeepsEveryUtf16Text) {
     const std::u16string texts[] = {
-        u"",        u"ci 10 20 5", u"壁 ｱ é", u"😀", u"\xD800", u"a\xDC00b",
+        u"",        u"ci 10 20 5", u"壁 ｱ é", u"😀", u"\xD800", u"a\xDC00" u"b",
         u"\xDBFF\xD800\xDFFF", u"\xDC00\xD800",  std::u16string(1, u'\0') + u"\xFFFF",
     };
     for (const std::u16string& text : texts) {

@@ -150,3 +150,31 @@ TEST(RazodiraCommands, PathsInAnyScriptWhateverTheCodePage) {
         EXPECT_NE(run.out.find("current layer group: 2"), std::string::npos) << run.out;
     }
 }
+
+// stats names the encoding the file was read in, from that one reading: a
+// byte-order mark, or else the ANSI code page in force.
+TEST(RazodiraCommands, StatsNamesTheEncodingOfTheReadingItDid) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char16_t* codePage;
+        std::string encoding;
+    };
+    const Case cases[] = {
+        {"UTF-8", kExchangeFile, u"932", "encoding: UTF-8 with byte-order mark\n"},
+        {"UTF-16 LE", testing_support::Bytes("\xFF\xFEl\0g\0002\0\r\0\n\0"), u"932", "encoding: UTF-16 little-endian\n"},
+        {"UTF-16 BE", testing_support::Bytes("\xFE\xFF\0l\0g\0002\0\r\0\n"), u"932", "encoding: UTF-16 big-endian\n"},
+        {"Shift-JIS", "lg2\r\nlgn2\x90\x7D\x96\xCA\r\n", u"932", "encoding: ANSI code page 932\n"},
+        {"code page 1252", "lg2\r\n", u"1252", "encoding: ANSI code page 1252\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WriteBytes(dir.path() / "in.txt", c.bytes);
+        const TRun run = Inspect({u"--acp", c.codePage, u"stats", dir.File("in.txt")});
+        EXPECT_EQ(run.status, inspector::kSuccess) << c.what << ": " << run.err;
+        EXPECT_EQ(run.out.substr(0, c.encoding.size()), c.encoding) << c.what;
+        EXPECT_NE(run.out.find("current layer group: 2"), std::string::npos) << c.what << ": " << run.out;
+    }
+    TempDir dir;
+    EXPECT_EQ(Inspect({u"stats", dir.File("none.txt")}).out.rfind("encoding: none (not read)\n", 0), 0u);
+}

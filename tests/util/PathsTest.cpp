@@ -12,12 +12,43 @@ namespace {
 
 using testing_support::U8;
 
+#ifdef _WIN32
+constexpr bool kPosix = false;
+#else
+constexpr bool kPosix = true;
+#endif
+// The separator a path with neither "\\" nor a drive gets: the system's own.
+const std::u16string kOwn = kPosix ? u"/" : u"\\";
+
 TEST(Paths, AddPathDelim) {
-    EXPECT_EQ(AddPathDelim(u""), u"\\");
+    EXPECT_EQ(AddPathDelim(u""), kOwn);
     EXPECT_EQ(AddPathDelim(u"C:\\dir"), u"C:\\dir\\");
     EXPECT_EQ(AddPathDelim(u"C:\\dir\\"), u"C:\\dir\\");
     EXPECT_EQ(AddPathDelim(u"C:\\dir/"), u"C:\\dir/");
     EXPECT_EQ(AddPathDelim(u"C:"), u"C:\\");
+    EXPECT_EQ(AddPathDelim(u"C:/dir"), u"C:/dir\\");  // a drive: the host's form
+    EXPECT_EQ(AddPathDelim(u"dir\\sub"), u"dir\\sub\\");
+    EXPECT_EQ(AddPathDelim(u"/home/u/t506"), u"/home/u/t506" + kOwn);
+}
+
+// On POSIX a folder read from the system ("/home/u/...") keeps its own
+// separator and is not held to the host's length limit; on Windows such a
+// path is one of the host's form like any other.
+TEST(Paths, FolderOfAPathInTheSystemsForm) {
+    struct Case {
+        std::u16string path;
+        std::u16string dir;
+    };
+    const std::u16string deep = u"/home/u/" + std::u16string(300, u'a');
+    const Case cases[] = {
+        {u"/home/u/t506/t506", u"/home/u/t506" + kOwn},
+        {u"/home/u/図面/JWC_TEMP.TXT", u"/home/u/図面" + kOwn},
+        {u"/t506", u"/"},
+        {u"t506", kOwn},
+        {u"sub/t506", u"sub" + kOwn},
+        {deep + u"/t506", kPosix ? deep + u"/" : u""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(U8(DirOfPath(c.path)), U8(c.dir)) << U8(c.path);
 }
 
 TEST(Paths, DirNameAndExtensionParts) {
@@ -35,13 +66,13 @@ TEST(Paths, DirNameAndExtensionParts) {
         {u"C:\\", u"\\", u"", u""},
         {u"C:", u"\\", u"", u""},
         {u"C:file.TXT", u"C:\\", u"file.TXT", u".txt"},
-        {u"a.jwf", u"\\", u"a.jwf", u".jwf"},
+        {u"a.jwf", kOwn, u"a.jwf", u".jwf"},
         {u"\\file", u"\\", u"file", u""},
         {u"\\", u"\\", u"", u""},
         {u"C:/dir/sub/a.b.Jwf", u"C:/dir/sub\\", u"a.b.Jwf", u".jwf"},
         {u"C:\\x.d\\file", u"C:\\x.d\\", u"file", u""},
         {u"C:\\x\\A.JWF", u"C:\\x\\", u"A.JWF", u".jwf"},
-        {u"file.", u"\\", u"file.", u"."},
+        {u"file.", kOwn, u"file.", u"."},
         {u"dir\\sub\\f", u"dir\\sub\\", u"f", u""},
         {u"\\\\server\\share", u"\\", u"share", u""},
         {u"\\\\server\\share\\", u"\\\\server\\share\\", u"", u""},

@@ -1,0 +1,94 @@
+// What a transform needs beside TJGdata: the exchange file beside the
+// program, the program's arguments whatever the code page, and UTF-8.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "exchange/RazOdira.h"
+#include "platform/Platform.h"
+#include "tests/common/TestSupport.h"
+#include "util/MyFunc.h"
+
+namespace {
+
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::U8;
+
+#ifdef _WIN32
+constexpr char16_t kSeparator = u'\\';
+#else
+constexpr char16_t kSeparator = u'/';
+#endif
+
+// Starts the helper program beside this test program (PrintArguments.cpp)
+// with the arguments, quoted for the system's command interpreter, and
+// returns what it printed. On Windows the command line is wide all the way
+// (_wsystem), so that no code page stands between the test and the program.
+std::string ArgumentsReceived(const std::vector<std::u16string>& args) {
+    const TempDir dir;
+    const std::u16string out = dir.File("arguments.txt");
+#ifdef _WIN32
+    const std::u16string program = DirOfPath(platform::ExecutablePath()) + u"print_arguments.exe";
+    // cmd takes the outer quotes off the whole line.
+    std::u16string command = u"\"\"" + program + u"\"";
+    for (const std::u16string& arg : args) command += u" \"" + arg + u"\"";
+    command += u" > \"" + out + u"\"\"";
+    const int status = _wsystem(reinterpret_cast<const wchar_t*>(command.c_str()));
+#else
+    const std::u16string program = DirOfPath(platform::ExecutablePath()) + u"print_arguments";
+    std::u16string command = u"'" + program + u"'";
+    for (const std::u16string& arg : args) command += u" '" + arg + u"'";
+    command += u" > '" + out + u"'";
+    const int status = std::system(U8(command).c_str());
+#endif
+    EXPECT_EQ(status, 0) << U8(command);
+    std::string printed = ReadBytes(dir.path() / "arguments.txt");
+    std::erase(printed, '\r');
+    return printed;
+}
+
+}  // namespace
+
+TEST(Transform, TheExchangeFileLiesBesideTheProgram) {
+    const std::u16string exe = platform::ExecutablePath();
+    const std::u16string file = razodira::ExchangeFile();
+    const std::u16string name = u"JWC_TEMP.TXT";
+    ASSERT_GT(file.size(), name.size());
+    EXPECT_EQ(file.substr(file.size() - name.size()), name);
+    const std::u16string folder = file.substr(0, file.size() - name.size());
+    EXPECT_EQ(folder.back(), kSeparator) << U8(file);
+    EXPECT_EQ(exe.substr(0, folder.size()), folder) << U8(exe);
+    EXPECT_EQ(exe.find_first_of(u"\\/", folder.size()), std::u16string::npos) << "the program's own folder";
+    EXPECT_EQ(DirOfPath(file), folder);  // one form throughout: no "\" added to a POSIX folder
+}
+
+// The arguments arrive as typed, Japanese and characters of no code page
+// included, whatever the system's code page (the Windows tests run with 932
+// and 1252): blanks inside one, and an empty one, stay one argument.
+TEST(Transform, ArgumentsArriveAsTyped) {
+    EXPECT_EQ(ArgumentsReceived({}), "");
+    EXPECT_EQ(ArgumentsReceived({u"旧", u"two words", u"", u"ｱ é 😀"}), "[旧]\n[two words]\n[]\n[ｱ é 😀]\n");
+}
+
+TEST(Transform, Utf8BothWays) {
+    struct Case {
+        std::u16string text;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {u"", ""},
+        {u"lg1", "lg1"},
+        {u"新会議室", "\xE6\x96\xB0\xE4\xBC\x9A\xE8\xAD\xB0\xE5\xAE\xA4"},
+        {u"😀", "\xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(razodira::ToUtf8(c.text), c.utf8);
+        EXPECT_EQ(razodira::FromUtf8(c.utf8), c.text);
+    }
+    // What has no form in the other becomes U+FFFD: a lone surrogate, a cut sequence.
+    EXPECT_EQ(razodira::ToUtf8(std::u16string(1, char16_t{0xD800})), "\xEF\xBF\xBD");
+    EXPECT_EQ(razodira::FromUtf8("a\xE6\x96"), u"a\uFFFD");
+}

@@ -1,0 +1,210 @@
+// What a transform walks and what it writes back: the views over the
+// entries that hold data, and the elements the bulk writers leave out
+// (EntSkipped), which a transform that asks for a range must know of.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "exchange/RazOdira.h"
+#include "platform/Platform.h"
+#include "tests/common/TestSupport.h"
+
+namespace {
+
+using testing_support::DataFile;
+using testing_support::ToU16Path;
+using testing_support::U16;
+
+constexpr std::int32_t K = -1;  // keep the element's own value
+
+// The lines of the buffer that draw: numbers, the drawing keywords and the
+// polyline brackets, not the layer and attribute commands around them.
+std::vector<std::u16string> DrawingLines(const TJGdata& jg) {
+    std::vector<std::u16string> drawing;
+    for (std::int32_t i = 0; i < jg.t_MemN; ++i) {
+        const std::u16string line = jg.t_Mem[static_cast<std::size_t>(i)];
+        const bool number = !line.empty() && ((line[0] >= u'0' && line[0] <= u'9') || line[0] == u'-');
+        if (number || line == u"pl" || line == u"#" || line.starts_with(u"pt ") || line.starts_with(u"ci ") ||
+            line.starts_with(u"sl ") || line.starts_with(u"ch "))
+            drawing.push_back(line);
+    }
+    return drawing;
+}
+
+bool WriteBack(TJGdata& jg, bool polylines) {
+    jg.StopRazOdira();
+    jg.S_Init();
+    return polylines ? jg.S_EntAllp(K, K, K, K, K, K, K, K) : jg.S_EntAll(K, K, K, K, K, K, K, K);
+}
+
+// A view holds the table's entries 0 to ValidCount - 1, in the table's own
+// storage: what is changed through it is what the writers write.
+template <typename View, typename Table>
+void ExpectViewOf(View view, const Table& table, std::int32_t count, const char* name) {
+    EXPECT_EQ(view.size(), ValidCount(table, count)) << name;
+    EXPECT_EQ(static_cast<const void*>(view.data()), static_cast<const void*>(table.data())) << name;
+}
+
+}  // namespace
+
+TEST(Views, EveryTypedTableByTheEntriesThatHoldData) {
+    TJGdata jg;
+    ASSERT_TRUE(jg.OpenTempFile(ToU16Path(DataFile("all_records.txt"))));
+    const TJGdata& read = jg;
+    ExpectViewOf(jg.Lines(), jg.EntLine, jg.EntLineN, "Lines");
+    ExpectViewOf(read.Lines(), jg.EntLine, jg.EntLineN, "Lines const");
+    ExpectViewOf(jg.Circles(), jg.EntCirc, jg.EntCircN, "Circles");
+    ExpectViewOf(read.Circles(), jg.EntCirc, jg.EntCircN, "Circles const");
+    ExpectViewOf(jg.Arcs(), jg.EntArc, jg.EntArcN, "Arcs");
+    ExpectViewOf(read.Arcs(), jg.EntArc, jg.EntArcN, "Arcs const");
+    ExpectViewOf(jg.Texts(), jg.EntText, jg.EntTextN, "Texts");
+    ExpectViewOf(read.Texts(), jg.EntText, jg.EntTextN, "Texts const");
+    ExpectViewOf(jg.Points(), jg.EntPnt, jg.EntPntN, "Points");
+    ExpectViewOf(read.Points(), jg.EntPnt, jg.EntPntN, "Points const");
+    ExpectViewOf(jg.Marks(), jg.EntMark, jg.EntMarkN, "Marks");
+    ExpectViewOf(read.Marks(), jg.EntMark, jg.EntMarkN, "Marks const");
+    ExpectViewOf(jg.Dims(), jg.EntDim, jg.EntDimN, "Dims");
+    ExpectViewOf(read.Dims(), jg.EntDim, jg.EntDimN, "Dims const");
+    ExpectViewOf(jg.Blocks(), jg.EntBlk, jg.EntBlkN, "Blocks");
+    ExpectViewOf(read.Blocks(), jg.EntBlk, jg.EntBlkN, "Blocks const");
+    ExpectViewOf(jg.Solids2(), jg.EntSld2, jg.EntSld2N, "Solids2");
+    ExpectViewOf(read.Solids2(), jg.EntSld2, jg.EntSld2N, "Solids2 const");
+    ExpectViewOf(jg.Solids3(), jg.EntSld3, jg.EntSld3N, "Solids3");
+    ExpectViewOf(read.Solids3(), jg.EntSld3, jg.EntSld3N, "Solids3 const");
+    ExpectViewOf(jg.Solids4(), jg.EntSld4, jg.EntSld4N, "Solids4");
+    ExpectViewOf(read.Solids4(), jg.EntSld4, jg.EntSld4N, "Solids4 const");
+    ExpectViewOf(jg.SolidsC(), jg.EntSldC, jg.EntSldCN, "SolidsC");
+    ExpectViewOf(read.SolidsC(), jg.EntSldC, jg.EntSldCN, "SolidsC const");
+    ExpectViewOf(jg.SolidsE(), jg.EntSldE, jg.EntSldEN, "SolidsE");
+    ExpectViewOf(read.SolidsE(), jg.EntSldE, jg.EntSldEN, "SolidsE const");
+    ExpectViewOf(jg.SolidsO(), jg.EntSldO, jg.EntSldON, "SolidsO");
+    ExpectViewOf(read.SolidsO(), jg.EntSldO, jg.EntSldON, "SolidsO const");
+    ExpectViewOf(jg.SolidsG(), jg.EntSldG, jg.EntSldGN, "SolidsG");
+    ExpectViewOf(read.SolidsG(), jg.EntSldG, jg.EntSldGN, "SolidsG const");
+    ExpectViewOf(jg.Entries(), jg.EntNo, jg.EntN, "Entries");
+
+    // The fixture holds every kind, so no view above was empty by accident;
+    // a table's size is its allocated length, its view only what was read.
+    EXPECT_EQ(jg.EntText.size(), 1000u);
+    EXPECT_GT(jg.Texts().size(), 0u);
+    EXPECT_LT(jg.Texts().size(), 10u);
+    EXPECT_GT(jg.Blocks().size(), 0u);
+    EXPECT_GT(jg.SolidsG().size(), 0u);
+    std::size_t entries = 0;
+    for (const TJwwEntNo& entry : jg.Entries()) entries += entry.yn >= kEntLine && entry.yn <= kEntSolidG ? 1 : 0;
+    EXPECT_EQ(entries, static_cast<std::size_t>(jg.EntN));
+}
+
+// The counts are public fields a program may set: a view never reaches
+// past the table's storage, and a negative count is an empty table.
+TEST(Views, CountsSetFromOutsideNeverReachPastTheTable) {
+    TJGdata jg;
+    jg.A_Circle(0, 0, 1);
+    jg.A_Circle(0, 0, 2);
+    struct Case {
+        std::int32_t count;
+        std::size_t size;
+    };
+    for (const Case& c : {Case{2, 2}, Case{1, 1}, Case{0, 0}, Case{-4, 0}, Case{5000, 1000}}) {
+        jg.EntCircN = c.count;
+        EXPECT_EQ(jg.Circles().size(), c.size) << c.count;
+        EXPECT_EQ(ValidCount(jg.EntCirc, jg.EntCircN), c.size) << c.count;
+    }
+    jg.EntN = -1;
+    EXPECT_TRUE(jg.Entries().empty());
+}
+
+TEST(Views, ATextChangedThroughTheViewIsWhatIsWrittenBack) {
+    TJGdata jg;
+    jg.A_Text(0, 1, 2, 10, 0, u"旧会議室");
+    jg.A_Line(0, 0, 5, 0);
+    jg.A_Text(0, 3, 4, 10, 0, u"廊下");
+    for (TJwwEntText& t : jg.Texts())
+        if (t.st.starts_with(u"旧")) t.st = u"新" + t.st.substr(1);
+    ASSERT_TRUE(WriteBack(jg, true));
+    EXPECT_EQ(DrawingLines(jg),
+              (std::vector<std::u16string>{u"ch 1 2 10 0 \"新会議室", u"0 0 5 0", u"ch 3 4 10 0 \"廊下"}));
+}
+
+// Every kind of element the writers cannot write, by both writers: the
+// positions in EntNo of what they left out, in order, and the elements
+// around them written. The result stays true: nobody stopped them.
+TEST(EntSkipped, ListsEveryElementLeftOutByItsPositionInEntNo) {
+    for (const bool polylines : {false, true}) {
+        SCOPED_TRACE(polylines ? "S_EntAllp" : "S_EntAll");
+        TJGdata jg;
+        jg.A_Line(0, 0, 10, 0);                                        // 0 written
+        jg.AddEntity(kEntBlock, jg.EntBlk, jg.EntBlkN).nam = u"door";  // 1 a block
+        jg.A_Text(0, 0, 0, 10, 0, u"消える");                          // 2 renamed to blanks below
+        jg.A_Text(0, 0, 0, 10, 0, u"no direction");                    // 3 x2 and y2 set to 0 below
+        jg.A_Line(5, 5, 6, 5);                                         // 4 of no length below
+        jg.A_Circle(0, 0, 5);                                          // 5 radius 0 below
+        jg.SetEntNo(kEntCircle, 99);                                   // 6 names no record
+        jg.A_Line(0, 0, 0, 1);                                         // 7 a polyline line of no length below
+        jg.A_Line(0, 1, 1, 1);                                         // 8 written, in the same polyline
+        jg.A_Ten(1, 2);                                                // 9 written
+        jg.A_Solid4(0, 0, 1, 0, 1, 1, 0, 1);                           // 10 opposite corners meet below
+        jg.A_Solid4(0, 0, 1, 0, 1, 1, 0, 1);                           // 11 two neighbours meet: a triangle, written
+        jg.EntText[0].st = u"　 ";
+        jg.EntText[1].x2 = 0;
+        jg.EntLine[1].x2 = 5;
+        jg.EntCirc[0].cr = 0;
+        jg.EntLine[2].CrvNo = jg.EntLine[3].CrvNo = 1;
+        jg.EntLine[2].y2 = 0;
+        jg.EntSld4[0].x3 = 0;
+        jg.EntSld4[0].y3 = 0;
+        jg.EntSld4[1].x2 = 0;
+
+        EXPECT_TRUE(WriteBack(jg, polylines));
+        EXPECT_EQ(jg.EntSkipped, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 10}));
+        EXPECT_EQ(DrawingLines(jg), polylines ? (std::vector<std::u16string>{u"0 0 10 0", u"pt 1 2", u"sl 0 0 1 1 0 1", u"pl",
+                                                                   u"0 1 1 1", u"#"})
+                                   : (std::vector<std::u16string>{u"0 0 10 0", u"0 1 1 1", u"pt 1 2",
+                                                                  u"sl 0 0 1 1 0 1"}));
+
+        // Emptied at each call: the texts put right, only the rest is left out.
+        jg.EntText[0].st = u"戻った";
+        jg.EntText[1].x2 = 10;
+        EXPECT_TRUE(WriteBack(jg, polylines));
+        EXPECT_EQ(jg.EntSkipped, (std::vector<int>{1, 4, 5, 6, 7, 10}));
+    }
+}
+
+// The case a transform meets: texts read from the host's file, one renamed
+// to blanks through the view. The writer reports it, and it is the only one.
+TEST(EntSkipped, ATextRenamedToBlanksIsReported) {
+    testing_support::TempDir dir;
+    testing_support::WriteBytes(dir.path() / "JWC_TEMP.TXT",
+                                "\xEF\xBB\xBF" "lg0\r\nly1\r\n0 0 10 0\r\nch 0 0 1 0 \"旧\r\nch 0 5 1 0 \"旧倉庫\r\n"
+                                "ci 0 0 5\r\n");
+    TJGdata jg;
+    ASSERT_TRUE(jg.OpenTempFile(dir.File("JWC_TEMP.TXT")));
+    for (TJwwEntText& t : jg.Texts())
+        if (t.st.starts_with(u"旧")) t.st.erase(0, 1);  // "旧" becomes ""
+    for (const bool polylines : {false, true}) {
+        EXPECT_TRUE(WriteBack(jg, polylines));
+        EXPECT_EQ(jg.EntSkipped, std::vector<int>{1});
+    }
+    jg.DataInit();
+    EXPECT_TRUE(jg.EntSkipped.empty());
+}
+
+// Stopped by Escape, the buffer holds no element: every position is listed.
+TEST(EntSkipped, AfterEscapeEveryElementIsLeftOut) {
+    for (const bool polylines : {false, true}) {
+        TJGdata jg;
+        jg.A_Line(0, 0, 1, 0);
+        jg.A_Line(1, 0, 1, 1);
+        jg.EntLine[1].CrvNo = 1;
+        jg.A_Circle(0, 0, 1);
+        platform::SetEscapeKeyHook([] { return true; });
+        EXPECT_FALSE(WriteBack(jg, polylines));
+        platform::SetEscapeKeyHook(nullptr);
+        EXPECT_EQ(jg.EntSkipped, (std::vector<int>{0, 1, 2})) << polylines;
+        EXPECT_TRUE(WriteBack(jg, polylines));
+        EXPECT_TRUE(jg.EntSkipped.empty()) << polylines;
+    }
+}
