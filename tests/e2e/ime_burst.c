@@ -18,7 +18,8 @@
 #include <string.h>
 #include <wchar.h>
 
-static const wchar_t kMainWindowClass[] = L"T506MainWindow";
+#include "t506_window.h"
+
 /* The tab strip's tabs: 26 pixels wide from its left edge, in one row at
  * its top, as t506 lays them out at 96 dots per inch. */
 static const int kTabWidth = 26;

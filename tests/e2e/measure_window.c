@@ -22,19 +22,11 @@
 #include <stdio.h>
 #include <wchar.h>
 
-static const wchar_t kMainWindowClass[] = L"T506MainWindow";
+#include "t506_window.h"
+
 enum { kTabStripId = 1011 }; /* IDC_TABCONTROL1 of app/win32/Resource.h */
 
 typedef UINT(WINAPI* GetDpiForWindowFunction)(HWND);
-
-static HWND MainWindow(void) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        HWND main = FindWindowW(kMainWindowClass, NULL);
-        if (main && IsWindowVisible(main)) return main;
-        Sleep(100);
-    }
-    return NULL;
-}
 
 static UINT WindowDpi(HWND hwnd) {
     GetDpiForWindowFunction getDpi =

@@ -205,8 +205,11 @@ class App:
         time.sleep(0.2)
 
     def type(self, text):
+        """Types text as keys. Text outside the keyboard's map goes slower:
+        Wine must see each new key map before the key, or a character is
+        lost under load."""
         self.focus()
-        self.session.xdotool("type", "--delay", "60", text)
+        self.session.xdotool("type", "--delay", "60" if text.isascii() else "120", text)
         time.sleep(0.2)
 
     def click(self, x, y):
@@ -459,8 +462,7 @@ def preset_lines(folder):
 
 def case_preset_keeps_geometry_and_page(app, folder):
     """OK records the window's place and outer size, the panel width left by
-    the splitter and the page chosen; the next start shows that page again.
-    The preset file is checked once the program writes one."""
+    the splitter and the page chosen; the next start shows that page again."""
     app.keys("Right", "Right", "Right", "Right")  # page 5
     app.keys(*TO_GROUP_GRID)
     app.type("Five")
@@ -475,9 +477,6 @@ def case_preset_keeps_geometry_and_page(app, folder):
     assert_exit(app)
     expected = utf8_file(naming_lines({0: "Five"}))
     expect_written(folder, expected)
-    if not (folder / PRESET).exists():
-        print("    (no preset file written yet: its checks are left out)", flush=True)
-        return
     lines = preset_lines(folder)
     if lines[:7] != ["50", "50", "480", "320", "150", "", "5"]:
         raise Failure(f"preset file begins {lines[:7]}, expected the default place and size, panel 150, page 5")
@@ -503,7 +502,7 @@ def case_preset_keeps_geometry_and_page(app, folder):
 
 def case_splitter_snaps_closed(app, folder):
     """The left panel dragged below the minimum collapses to nothing, and OK
-    records width 0 (checked once the preset file is written)."""
+    records width 0."""
     app.session.xdotool("mousemove", "--window", app.window, "245", "150")
     app.session.xdotool("mousedown", "1")
     app.session.xdotool("mousemove", "--window", app.window, "100", "150")
@@ -515,7 +514,7 @@ def case_splitter_snaps_closed(app, folder):
     app.keys("Return")
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({}, {0: "Wall"})))
-    if (folder / PRESET).exists() and preset_lines(folder)[4] != "0":
+    if preset_lines(folder)[4] != "0":
         raise Failure(f"panel width recorded as {preset_lines(folder)[4]}, expected 0")
 
 
@@ -1054,12 +1053,11 @@ def case_scanner_opening_new_files_loses_nothing(session, folder):
     expect_no_leftovers(folder)
 
 
-def case_preset_held_long_is_told(app, folder):
-    """The preset file held for longer than the program waits: a warning
-    says that the pages could not be saved, and why; the drawing still gets
-    its names, the preset file stays as it was, and nothing is left beside
-    it (no file of the program's, none of the system's)."""
-    holder = start_helper(app.session, app.session.hold_file, windows_path(folder / PRESET), ready="held")
+def ok_with_file_held_long(app, folder, held):
+    """OK while the file `held` is held for longer than the program waits:
+    a warning says what could not be saved, and why; nothing is left beside
+    the files (no file of the program's, none of the system's)."""
+    holder = start_helper(app.session, app.session.hold_file, windows_path(folder / held), ready="held")
     try:
         app.keys(*TO_GROUP_GRID)
         app.type("Changed")
@@ -1069,25 +1067,21 @@ def case_preset_held_long_is_told(app, folder):
         expect_no_leftovers(folder)
     finally:
         end_helper(holder)
+
+
+def case_preset_held_long_is_told(app, folder):
+    """The preset file held too long: the drawing still gets its names, the
+    preset file stays as it was."""
+    ok_with_file_held_long(app, folder, PRESET)
     expect_written(folder, EDITED)
     if (folder / PRESET).read_bytes() != old_preset():
         raise Failure("the preset file was changed")
 
 
 def case_exchange_held_long_is_told(app, folder):
-    """The exchange file held for longer than the program waits: a warning
-    says that it could not be written; the file stays as the host wrote it
-    ("hq" first: the host shows 未実行), and the pages are saved."""
-    holder = start_helper(app.session, app.session.hold_file, windows_path(folder / EXCHANGE), ready="held")
-    try:
-        app.keys(*TO_GROUP_GRID)
-        app.type("Changed")
-        app.keys("Return")
-        dismiss_warning(app)
-        assert_exit(app)
-        expect_no_leftovers(folder)
-    finally:
-        end_helper(holder)
+    """The exchange file held too long: it stays as the host wrote it ("hq"
+    first: the host shows 未実行), and the pages are saved."""
+    ok_with_file_held_long(app, folder, EXCHANGE)
     if (folder / EXCHANGE).read_bytes() != HOST_EXCHANGE:
         raise Failure("the exchange file was changed")
     expect_pages_saved(folder)
@@ -1629,14 +1623,6 @@ def expect_kept_geometry(folder):
         raise Failure(f"OK kept the geometry {preset_lines(folder)[:5]}, expected {DPI_GEOMETRY} as read")
 
 
-def type_slowly(app, text):
-    """Text outside the keyboard's map at the pace import_through_dialog
-    types it: Wine must see each new key map before the key."""
-    app.focus()
-    app.session.xdotool("type", "--delay", "120", text)
-    time.sleep(0.2)
-
-
 def run_at_screen_dpi(session, folder, dpi):
     """The program started on a screen of `dpi`: the window shows the kept
     geometry at that density and every size of the layout scaled; names
@@ -1656,14 +1642,14 @@ def run_at_screen_dpi(session, folder, dpi):
                 raise Failure(f"the window is at {measures.window}, expected {want}")
             expect_layout_at(measures, dpi, int(DPI_GEOMETRY[4]))
             app.keys("Tab")                  # Edit1
-            type_slowly(app, "1F 平面図")
+            app.type("1F 平面図")
             app.keys("Tab", "Tab")           # the group-name grid
             for name in ("1F", "2F", "屋根"):
-                type_slowly(app, name)
+                app.type(name)
                 app.keys("Down")
             app.keys("Tab")                  # the layer-name grid
             for name in ("通り芯", "壁", "建具"):
-                type_slowly(app, name)
+                app.type(name)
                 app.keys("Down")
             app.keys("Up")
             time.sleep(0.5)

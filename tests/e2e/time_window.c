@@ -19,7 +19,8 @@
 #include <stdio.h>
 #include <wchar.h>
 
-static const wchar_t kMainWindowClass[] = L"T506MainWindow";
+#include "t506_window.h"
+
 enum { kImportButtonId = 1004 }; /* IDC_BUTTON4 of app/win32/Resource.h */
 
 static LARGE_INTEGER frequency;
@@ -28,15 +29,6 @@ static double Now(void) {
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
     return (double)counter.QuadPart * 1000.0 / (double)frequency.QuadPart;
-}
-
-static HWND MainWindow(void) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        HWND main = FindWindowW(kMainWindowClass, NULL);
-        if (main && IsWindowVisible(main)) return main;
-        Sleep(100);
-    }
-    return NULL;
 }
 
 struct ChildQuery {
