@@ -119,6 +119,8 @@ private:
     void RecordTyping();
     // Runs `change` on the visible page and records it in the page's history as `what`.
     void ChangePage(const std::u16string& what, const std::function<void()>& change);
+    // The visible page's last change taken back (takeBack) or done again.
+    void StepHistory(bool takeBack);
     void ClearStatus();
     void ShowClipboardFailure();
 

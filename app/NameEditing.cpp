@@ -76,28 +76,21 @@ void TForm1::PasteNames(controls::TStringGrid& grid) {
     LabelM.SetText(status);
 }
 
-void TForm1::UndoPage() {
-    EndEditing();
-    TLayerTable page = recorded_;
-    const std::optional<std::u16string> what = History[static_cast<std::size_t>(VisiblePageNumber())].Undo(page);
-    if (!what) {
-        LabelM.SetText(u"元に戻せる変更はありません");
-        return;
-    }
-    ShowTexts(page);
-    LabelM.SetText(u"「" + *what + u"」を元に戻しました");
-}
+void TForm1::UndoPage() { StepHistory(true); }
 
-void TForm1::RedoPage() {
+void TForm1::RedoPage() { StepHistory(false); }
+
+void TForm1::StepHistory(bool takeBack) {
     EndEditing();
     TLayerTable page = recorded_;
-    const std::optional<std::u16string> what = History[static_cast<std::size_t>(VisiblePageNumber())].Redo(page);
+    TPageHistory& history = History[static_cast<std::size_t>(VisiblePageNumber())];
+    const std::optional<std::u16string> what = takeBack ? history.Undo(page) : history.Redo(page);
     if (!what) {
-        LabelM.SetText(u"やり直せる変更はありません");
+        LabelM.SetText(takeBack ? u"元に戻せる変更はありません" : u"やり直せる変更はありません");
         return;
     }
     ShowTexts(page);
-    LabelM.SetText(u"「" + *what + u"」をやり直しました");
+    LabelM.SetText(u"「" + *what + (takeBack ? u"」を元に戻しました" : u"」をやり直しました"));
 }
 
 void TForm1::EndEditing() {

@@ -14,22 +14,17 @@ bool TPageHistory::Record(const TLayerTable& before, const TLayerTable& after, c
     return true;
 }
 
-std::optional<std::u16string> TPageHistory::Undo(TLayerTable& page) {
-    if (done_.empty()) return std::nullopt;
-    TChange change = std::move(done_.back());
-    done_.pop_back();
-    for (const TText& text : change.texts) PageText(page, text.slot) = text.before;
-    std::u16string what = change.what;
-    undone_.push_back(std::move(change));
-    return what;
-}
+std::optional<std::u16string> TPageHistory::Undo(TLayerTable& page) { return Move(done_, undone_, page, true); }
 
-std::optional<std::u16string> TPageHistory::Redo(TLayerTable& page) {
-    if (undone_.empty()) return std::nullopt;
-    TChange change = std::move(undone_.back());
-    undone_.pop_back();
-    for (const TText& text : change.texts) PageText(page, text.slot) = text.after;
+std::optional<std::u16string> TPageHistory::Redo(TLayerTable& page) { return Move(undone_, done_, page, false); }
+
+std::optional<std::u16string> TPageHistory::Move(std::deque<TChange>& from, std::deque<TChange>& to, TLayerTable& page,
+                                                 bool takeBack) {
+    if (from.empty()) return std::nullopt;
+    TChange change = std::move(from.back());
+    from.pop_back();
+    for (const TText& text : change.texts) PageText(page, text.slot) = takeBack ? text.before : text.after;
     std::u16string what = change.what;
-    done_.push_back(std::move(change));
+    to.push_back(std::move(change));
     return what;
 }

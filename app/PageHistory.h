@@ -42,6 +42,11 @@ private:
         std::vector<TText> texts;
     };
 
+    // The last change of `from` applied to `page` (its texts before it when
+    // taken back, after it when done again) and moved onto `to`.
+    static std::optional<std::u16string> Move(std::deque<TChange>& from, std::deque<TChange>& to,
+                                              TLayerTable& page, bool takeBack);
+
     std::deque<TChange> done_;    // oldest first
     std::deque<TChange> undone_;  // the one taken back last at the back
 };
