@@ -106,6 +106,7 @@ TForm1::TForm1(controls::TFormHost& host, std::u16string exePath) : host_(host),
     StringGrid2.SetColWidth(0, kLayerHeaderWidth);
     StringGrid2.SetColWidth(1, 94);
     Panel4.SetStartWidth(213);
+    for (TPageHistory& history : History) history.ShareMemory(HistoryMemory);
 
     OpenDialog1.Filter = u"環境設定ファイル(*.jwf)|*.jwf";
     OpenDialog1.DefaultExt = u"jwl";

@@ -95,7 +95,9 @@ public:
     // The visible page's last change taken back, or done again; LabelM says which.
     void UndoPage();
     void RedoPage();
-    // Every page's changes while the window is open, pages 1 to 20 (entry 0 unused).
+    // Every page's changes while the window is open, pages 1 to 20 (entry 0
+    // unused), all within one memory: the oldest changes of any page go first.
+    THistoryMemory HistoryMemory;
     std::array<TPageHistory, kPageCount + 1> History;
 
 private:
@@ -117,8 +119,12 @@ private:
     // What was typed into the visible page since its last recorded change
     // becomes one change of its history.
     void RecordTyping();
-    // Runs `change` on the visible page and records it in the page's history as `what`.
-    void ChangePage(const std::u16string& what, const std::function<void()>& change);
+    // Runs `change` on the visible page and records it in the page's history
+    // as `what`; false when it was too large to be kept (LabelM says so).
+    bool ChangePage(const std::u16string& what, const std::function<void()>& change);
+    // The change from `before` to `after` kept in the visible page's history;
+    // false when it was too large to be kept.
+    bool Remember(const TLayerTable& before, const TLayerTable& after, const std::u16string& what);
     // The visible page's last change taken back (takeBack) or done again.
     void StepHistory(bool takeBack);
     void ClearStatus();
