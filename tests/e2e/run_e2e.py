@@ -319,6 +319,9 @@ FIXTURE = ROOT / "tests" / "data" / "sample_JWC_TEMP.TXT"
 # Keys from the tab strip (where the focus is at start) to the group-name
 # grid: Edit1, Button3, StringGrid1.
 TO_GROUP_GRID = ("Tab", "Tab", "Tab")
+# Enter in a cell being edited keeps its text and goes to the next row, the
+# editing ended; Enter with no cell open is OK.
+CELL_THEN_OK = ("Return", "Return")
 
 
 def expect_untouched(folder, fixture):
@@ -356,7 +359,7 @@ def case_ok_writes_names(app, folder):
     app.type("Wall")
     app.keys("Down")
     app.type("Door")
-    app.keys("Return")       # OK is the default button; the cell editor is still open
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "1F", 1: "Roof"}, {0: "Wall", 1: "Door"})))
     expect_no_leftovers(folder)
@@ -436,7 +439,7 @@ def case_ok_on_page_five(app, folder):
     app.type("first")
     app.keys("ctrl+End")      # layer F-F, scrolled into view
     app.type("last")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "Five"}, {0: "first", 255: "last"})))
 
@@ -451,7 +454,7 @@ def case_editor_closes_when_its_cell_scrolls_away(app, folder):
     app.session.xdotool("click", "--repeat", "5", "--delay", "100", "5")    # the wheel down: 15 rows
     time.sleep(0.3)
     app.type("X")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({}, {0: "X"})))
 
@@ -473,7 +476,7 @@ def case_preset_keeps_geometry_and_page(app, folder):
     app.session.xdotool("mousemove", "--window", app.window, "155", "150")
     app.session.xdotool("mouseup", "1")
     time.sleep(0.3)
-    app.keys("Return")
+    app.keys("alt+y")       # OK (a cell may still be open)
     assert_exit(app)
     expected = utf8_file(naming_lines({0: "Five"}))
     expect_written(folder, expected)
@@ -511,7 +514,7 @@ def case_splitter_snaps_closed(app, folder):
     time.sleep(0.3)
     app.keys("Tab", "Tab", "Tab")  # Edit1, Button3, then the layer grid: the empty group grid takes no focus
     app.type("Wall")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({}, {0: "Wall"})))
     if preset_lines(folder)[4] != "0":
@@ -549,7 +552,7 @@ def case_no_exchange_file(app, folder):
     app.type("1F")
     app.keys("Down")
     app.type("通り芯")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     # Shift-JIS under a Japanese locale; elsewhere the code page's "?".
     codepage = "cp932" if app.session.locale.startswith("ja") else "cp1252"
@@ -763,7 +766,7 @@ def case_folder_without_new_files_rewrites_in_place(app, folder):
             raise Skipped("chattr +i does not keep files out of the folder here")
         app.keys(*TO_GROUP_GRID)
         app.type("Changed")
-        app.keys("Return")
+        app.keys(*CELL_THEN_OK)
         assert_exit(app)
     finally:
         subprocess.run(["chattr", "-i", str(folder)], capture_output=True, timeout=STEP_TIMEOUT)
@@ -811,7 +814,7 @@ def case_off_screen_place_opens_in_sight(app, folder):
         raise Failure(f"window at {[x, y, width, height]} (X), not centred on the screen {SCREEN}")
     app.keys(*TO_GROUP_GRID)
     app.type("Seen")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "Seen"})))
     left, top, outer_width, outer_height, _ = (int(v) for v in preset_lines(folder)[:5])
@@ -828,7 +831,7 @@ def case_widest_panel_shows_both_grids(app, folder):
     app.type("Group")
     app.keys("Tab")          # the layer-name grid
     app.type("Layer")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "Group"}, {0: "Layer"})))
     width = int(preset_lines(folder)[4])
@@ -890,7 +893,7 @@ def case_held_preset_kept_with_warning(session, folder):
             release_held_file(holder)
             app.keys(*TO_GROUP_GRID)
             app.type("New")
-            app.keys("Return")
+            app.keys(*CELL_THEN_OK)
             assert_exit(app)
         except Exception:
             session.screenshot(folder.parent / (folder.name + ".png"))
@@ -917,7 +920,7 @@ def case_read_only_preset_kept(app, folder):
     app.type("Changed")
     if app.session.find_window(WARNING_TITLE, 1):
         raise Failure("a warning appeared for a preset file that can be read")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "Changed"}, {0: "keep", 255: "末尾"})))
     if (folder / PRESET).read_bytes() != old_preset():
@@ -992,7 +995,7 @@ def case_held_exchange_file_waited_out(app, folder):
     try:
         app.keys(*TO_GROUP_GRID)
         app.type("Changed")
-        app.keys("Return")
+        app.keys(*CELL_THEN_OK)
         deadline = time.monotonic() + STEP_TIMEOUT
         while not list(folder.glob(EXCHANGE + ".*.tmp")):
             if time.monotonic() > deadline:
@@ -1016,7 +1019,7 @@ def case_held_preset_file_waited_out(app, folder):
     holder = start_helper(app.session, app.session.hold_file, "--ms", "2000", windows_path(folder / PRESET),
                           ready="held")
     try:
-        app.keys("Return")
+        app.keys(*CELL_THEN_OK)
         assert_exit(app)
     finally:
         said = end_helper(holder)
@@ -1038,7 +1041,7 @@ def case_scanner_opening_new_files_loses_nothing(session, folder):
         try:
             app.keys(*TO_GROUP_GRID)
             app.type("Changed")
-            app.keys("Return")
+            app.keys(*CELL_THEN_OK)
             assert_exit(app)
         finally:
             app.stop()
@@ -1061,7 +1064,7 @@ def ok_with_file_held_long(app, folder, held):
     try:
         app.keys(*TO_GROUP_GRID)
         app.type("Changed")
-        app.keys("Return")
+        app.keys(*CELL_THEN_OK)
         dismiss_warning(app)
         assert_exit(app)
         expect_no_leftovers(folder)
@@ -1114,7 +1117,7 @@ def case_second_copy_defers_to_first(app, folder):
         raise Failure("the first copy's window is gone")
     app.keys(*TO_GROUP_GRID)
     app.type("Changed")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, EDITED)
     expect_pages_saved(folder)
@@ -1153,7 +1156,7 @@ def case_full_disk_is_told(session, folder):
         try:
             app.keys(*TO_GROUP_GRID)
             app.type("Changed")
-            app.keys("Return")
+            app.keys(*CELL_THEN_OK)
             dismiss_warning(app)
             assert_exit(app)
         finally:
@@ -1180,7 +1183,7 @@ def case_folder_refusing_new_files_without_preset_is_told(app, folder):
     try:
         app.keys(*TO_GROUP_GRID)
         app.type("Changed")
-        app.keys("Return")
+        app.keys(*CELL_THEN_OK)
         dismiss_warning(app)
         assert_exit(app)
     finally:
@@ -1193,11 +1196,13 @@ def case_folder_refusing_new_files_without_preset_is_told(app, folder):
 
 # --- Typing through an input method ------------------------------------------------------
 
-def ime(app, argument, into):
+def ime(app, *arguments, into):
     """The helper plays an input method on the control that has the focus:
     "--start" starts a composition, any other text is committed as one burst
-    of WM_IME_CHAR. into: the window class that must get it."""
-    command = [app.session.wine_run, str(app.session.ime_burst), argument]
+    of WM_IME_CHAR ("--enter" after it: confirmed by the input method's own
+    Enter). into: the window class that must get it."""
+    argument = " ".join(arguments)
+    command = [app.session.wine_run, str(app.session.ime_burst), *arguments]
     result = subprocess.run(command, env=app.session.env(), stdin=subprocess.DEVNULL, capture_output=True,
                             text=True, timeout=START_TIMEOUT)
     if result.returncode != 0:
@@ -1226,7 +1231,7 @@ def case_ime_burst_lands_whole(app, folder):
     app.keys("shift+Tab", "Tab")         # editing ends; the grid has the focus again
     ime(app, "--start", into="T506StringGrid")
     ime(app, layer, into="Edit")         # the cell editor took the composition over
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: group}, {0: layer})))
     if preset_lines(folder)[7] != comment:
@@ -1313,6 +1318,30 @@ def case_escape_in_cell_gives_back_its_text(app, folder):
     app.keys("Return")        # OK
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "残す", 1: "Kept"}, EDIT_PAGE2[2])))
+
+
+def case_enter_in_cell_moves_down_and_enter_is_ok(app, folder):
+    """Enter in a cell being edited keeps its text, ends the editing and
+    goes one row down (Shift+Enter one up), as in a spreadsheet: the Enter
+    that confirms an input method's conversion and a habitual Enter after
+    it leave the tool open; Enter with no cell open is OK."""
+    if not app.session.ime_burst:
+        raise Failure("the ime_burst helper was not given (--ime-burst)")
+    app.keys(*TO_GROUP_GRID, "Tab")      # the layer-name grid, 0-0
+    app.keys("Down", "Down")
+    app.type("two")                      # 0-2
+    app.keys("shift+Return")             # 0-1, no cell open
+    expect_running(app, "Shift+Enter in a cell")
+    ime(app, "--start", into="T506StringGrid")
+    ime(app, "壁𩸽", "--enter", into="Edit")  # the conversion, confirmed by the input method's Enter,
+    app.keys("Return")                   # and a habitual Enter after it: 0-2
+    expect_running(app, "two Enters after a conversion")
+    app.type("three")                    # in place of "two": the cursor went one row down
+    app.keys("Return")                   # 0-3, no cell open
+    expect_running(app, "Enter in a cell")
+    app.keys("Return")                   # OK
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({}, {1: "壁𩸽", 2: "three"})))
 
 
 def case_page_switch_ends_cell_editing(app, folder):
@@ -1655,7 +1684,7 @@ def run_at_screen_dpi(session, folder, dpi):
             time.sleep(0.5)
             subprocess.run(["import", "-window", app.window, str(folder.parent / f"{folder.name}.window.png")],
                            env=session.env(), capture_output=True, timeout=30)
-            app.keys("Return")
+            app.keys(*CELL_THEN_OK)
             assert_exit(app)
         except Exception:
             session.screenshot(folder.parent / (folder.name + ".png"))
@@ -1713,7 +1742,7 @@ def case_dpi_change_rescales_the_window(app, folder):
     if back.window != before.window or back.controls != before.controls or back.tab != before.tab:
         raise Failure(f"back at 96 DPI the window is {back.window}, {back.controls}; it was {before.window}, "
                       f"{before.controls}")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "Moved"})))
     expect_kept_geometry(folder)
@@ -1964,6 +1993,7 @@ CASES = {
     "widest_panel_shows_both_grids": (case_widest_panel_shows_both_grids,
                                       prepare_geometry(["50", "50", "480", "320", "2147483647"])),
     "escape_in_cell_gives_back_its_text": (case_escape_in_cell_gives_back_its_text, prepare_editing_pages),
+    "enter_in_cell_moves_down_and_enter_is_ok": (case_enter_in_cell_moves_down_and_enter_is_ok, True),
     "page_switch_ends_cell_editing": (case_page_switch_ends_cell_editing, prepare_editing_pages),
     "late_input_method_characters_stay_on_their_page": (case_late_input_method_characters_stay_on_their_page,
                                                         prepare_editing_pages),
