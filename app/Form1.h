@@ -56,9 +56,13 @@ public:
     std::optional<platform::WriteFailure> DatWriteFailure;
     bool OKflag = false;
     // Window place and outer size, and the width of Panel4, in pixels at 96
-    // DPI: FormShow shows them at the window's density, FormClose records
-    // them back (controls::TFormScale).
+    // DPI (the place as older versions kept it: see WindowPlace.h): FormShow
+    // shows them at the density of the monitor they name, fitted onto it;
+    // FormClose records them back once the user has moved or resized the
+    // window. FmDpi: the density the place was converted by, 0 when none is
+    // kept (the window's own density converts it).
     std::int32_t Fmx = 50, Fmy = 50, Fmw = 480, Fmh = 320;
+    std::int32_t FmDpi = 0;
     std::int32_t P4w = 240;
     std::u16string JFile;    // environment file chosen last
     std::int32_t LayN = 1;   // selected page, 1 to 20
@@ -132,5 +136,6 @@ private:
 
     controls::TFormHost& host_;
     std::u16string exePath_;
+    std::optional<controls::TBounds> shownBounds_;  // where FormShow put the window
     TLayerTable recorded_;  // the visible page as its history last recorded it
 };

@@ -805,8 +805,9 @@ def prepare_geometry(geometry):
 
 def case_off_screen_place_opens_in_sight(app, folder):
     """A place far off the screen (preset lines 1 and 2): the window opens
-    on the screen, centred, with the stored size; OK works and records the
-    place where the window was shown."""
+    on the screen, centred, with the stored size; OK works and, the window
+    not moved, keeps the place stored (the screen it names may be back at
+    the next start)."""
     x, y, width, height = x_geometry(app)
     if x < 0 or y < 0 or x + width > SCREEN[0] or y + height > SCREEN[1]:
         raise Failure(f"window at {[x, y, width, height]} (X), not within the screen {SCREEN}")
@@ -817,9 +818,8 @@ def case_off_screen_place_opens_in_sight(app, folder):
     app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "Seen"})))
-    left, top, outer_width, outer_height, _ = (int(v) for v in preset_lines(folder)[:5])
-    if [outer_width, outer_height] != [480, 320] or not (left <= x and top <= y and x + width <= left + outer_width):
-        raise Failure(f"recorded {[left, top, outer_width, outer_height]}, not the window shown at {[x, y, width, height]}")
+    if preset_lines(folder)[:5] != ["-100000", "-100000", "480", "320", "240"]:
+        raise Failure(f"recorded {preset_lines(folder)[:5]}, not the place and size stored")
 
 
 def case_widest_panel_shows_both_grids(app, folder):
@@ -1567,6 +1567,8 @@ DESIGN_LABEL1 = 58      # "コメント" in Tahoma 13 px and its margin: shows t
 
 # Place, outer size and panel width kept in the preset file of these cases.
 DPI_GEOMETRY = ["60", "40", "480", "320", "240"]
+# A window kept larger than the screen: at 192 DPI it would be 2400 x 1800.
+LARGE_GEOMETRY = ["60", "40", "1200", "900", "240"]
 
 
 def scaled(value, dpi):
@@ -1647,18 +1649,29 @@ def expect_layout_at(measures, dpi, panel):
         raise Failure(f"at {dpi} DPI: " + "; ".join(wrong))
 
 
-def expect_kept_geometry(folder):
-    if preset_lines(folder)[:5] != DPI_GEOMETRY:
-        raise Failure(f"OK kept the geometry {preset_lines(folder)[:5]}, expected {DPI_GEOMETRY} as read")
+def expect_kept_geometry(folder, geometry=DPI_GEOMETRY):
+    if preset_lines(folder)[:5] != geometry:
+        raise Failure(f"OK kept the geometry {preset_lines(folder)[:5]}, expected {geometry} as read")
 
 
-def run_at_screen_dpi(session, folder, dpi):
+def fitted_on_screen(left, top, width, height):
+    """A window's outer rectangle moved onto the screen (Wine's work area is
+    the whole virtual screen), then shrunk to it."""
+    place = []
+    for start, size, screen in ((left, width, SCREEN[0]), (top, height, SCREEN[1])):
+        start = max(0, min(start, screen - size))
+        place.append((start, min(size, screen)))
+    return [place[0][0], place[1][0], place[0][1], place[1][1]]
+
+
+def run_at_screen_dpi(session, folder, dpi, geometry=DPI_GEOMETRY):
     """The program started on a screen of `dpi`: the window shows the kept
-    geometry at that density and every size of the layout scaled; names
-    typed into the scaled grids reach the exchange file, and OK keeps the
-    geometry as it was read. The place is not scaled: Wine never stretched
-    an older version, which kept the place as it saw it, in screen pixels.
-    A picture of the window is left beside the case's folder."""
+    geometry at that density, fitted onto the screen (moved, then shrunk),
+    and every size of the layout scaled; names typed into the scaled grids
+    reach the exchange file, and OK keeps the geometry as it was read. The
+    place is not scaled: Wine never stretched an older version, which kept
+    the place as it saw it, in screen pixels. A picture of the window is
+    left beside the case's folder."""
     set_screen_dpi(session, dpi)
     try:
         app = App(session, folder)
@@ -1666,10 +1679,11 @@ def run_at_screen_dpi(session, folder, dpi):
             measures = measure(session)
             if measures.dpi != dpi:
                 raise Failure(f"the window reports {measures.dpi} DPI, the prefix was set to {dpi}")
-            want = [int(DPI_GEOMETRY[0]), int(DPI_GEOMETRY[1])] + [scaled(int(v), dpi) for v in DPI_GEOMETRY[2:4]]
+            want = fitted_on_screen(int(geometry[0]), int(geometry[1]),
+                                    *[scaled(int(v), dpi) for v in geometry[2:4]])
             if measures.window != want:
                 raise Failure(f"the window is at {measures.window}, expected {want}")
-            expect_layout_at(measures, dpi, int(DPI_GEOMETRY[4]))
+            expect_layout_at(measures, dpi, int(geometry[4]))
             app.keys("Tab")                  # Edit1
             app.type("1F 平面図")
             app.keys("Tab", "Tab")           # the group-name grid
@@ -1694,7 +1708,7 @@ def run_at_screen_dpi(session, folder, dpi):
     finally:
         set_screen_dpi(session, 96)
     expect_written(folder, utf8_file(naming_lines({0: "1F", 1: "2F", 2: "屋根"}, {0: "通り芯", 1: "壁", 2: "建具"})))
-    expect_kept_geometry(folder)
+    expect_kept_geometry(folder, geometry)
     if preset_lines(folder)[7] != "1F 平面図":
         raise Failure(f"the preset file holds the comment {preset_lines(folder)[7]!r}")
 
@@ -1721,7 +1735,9 @@ def case_dpi_144_scales_and_keeps_geometry(session, folder):
 
 
 def case_dpi_192_scales_and_keeps_geometry(session, folder):
-    run_at_screen_dpi(session, folder, 192)
+    """At 192 DPI a window kept at 1200 x 900 is fitted onto the screen,
+    OK and Cancel in sight, and keeps its size in the preset file."""
+    run_at_screen_dpi(session, folder, 192, LARGE_GEOMETRY)
 
 
 def case_dpi_change_rescales_the_window(app, folder):
@@ -2006,7 +2022,7 @@ CASES = {
     "dpi_144_scales_and_keeps_geometry": (case_dpi_144_scales_and_keeps_geometry,
                                           StartsItself(prepare_geometry(DPI_GEOMETRY))),
     "dpi_192_scales_and_keeps_geometry": (case_dpi_192_scales_and_keeps_geometry,
-                                          StartsItself(prepare_geometry(DPI_GEOMETRY))),
+                                          StartsItself(prepare_geometry(LARGE_GEOMETRY))),
     "dpi_change_rescales_the_window": (case_dpi_change_rescales_the_window, prepare_geometry(DPI_GEOMETRY)),
     # Cases that start from the release package, run by the host simulator.
     "package_ok_through_host": (case_package_ok_through_host, FROM_PACKAGE),
