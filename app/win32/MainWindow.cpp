@@ -14,7 +14,6 @@
 namespace win32ui {
 namespace {
 
-constexpr wchar_t kClassName[] = L"T506MainWindow";
 // Posted by CloseForm: the window goes once the handler that closed it has
 // returned.
 constexpr UINT kMsgDestroy = WM_APP + 1;

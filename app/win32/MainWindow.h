@@ -34,6 +34,8 @@ using TBrushHandle = std::unique_ptr<std::remove_pointer_t<HBRUSH>, TGdiDeleter>
 
 class TMainWindow final : public controls::TFormHost {
 public:
+    static constexpr wchar_t kClassName[] = L"T506MainWindow";
+
     TMainWindow();
     ~TMainWindow() override;
     TMainWindow(const TMainWindow&) = delete;

@@ -747,29 +747,43 @@ def prepare_fixture_and_preset(folder):
     (folder / PRESET).write_bytes(old_preset())
 
 
-def case_folder_without_new_files_rewrites_in_place(app, folder):
-    """OK in a folder where existing files may be rewritten but no file can be
-    created or renamed (chattr +i): the exchange file and the preset file are
-    rewritten in place, and nothing else appears."""
+def refuse_new_files(folder):
+    """Makes the folder refuse new files (chattr +i): its files may still be
+    rewritten, none created, renamed or removed. Skipped where it cannot."""
     if not shutil.which("chattr"):
         raise Skipped("chattr is not installed")
     result = subprocess.run(["chattr", "+i", str(folder)], capture_output=True, text=True, timeout=STEP_TIMEOUT)
     if result.returncode != 0:
         raise Skipped(f"chattr +i is not available here: {result.stderr.strip() or result.returncode}")
     try:
+        (folder / "probe").write_bytes(b"")
+    except OSError:
+        return
+    (folder / "probe").unlink(missing_ok=True)
+    accept_new_files(folder)
+    raise Skipped("chattr +i does not keep files out of the folder here")
+
+
+def accept_new_files(folder):
+    subprocess.run(["chattr", "-i", str(folder)], capture_output=True, timeout=STEP_TIMEOUT)
+
+
+def case_folder_without_new_files_rewrites_in_place(session, folder):
+    """OK in a folder where existing files may be rewritten but no file can be
+    created or renamed (chattr +i, from before the start): the exchange file
+    and the preset file are rewritten in place, and nothing else appears."""
+    refuse_new_files(folder)
+    try:
+        app = App(session, folder)
         try:
-            (folder / "probe").write_bytes(b"")
-        except OSError:
-            pass
-        else:
-            (folder / "probe").unlink(missing_ok=True)
-            raise Skipped("chattr +i does not keep files out of the folder here")
-        app.keys(*TO_GROUP_GRID)
-        app.type("Changed")
-        app.keys(*CELL_THEN_OK)
-        assert_exit(app)
+            app.keys(*TO_GROUP_GRID)
+            app.type("Changed")
+            app.keys(*CELL_THEN_OK)
+            assert_exit(app)
+        finally:
+            app.stop()
     finally:
-        subprocess.run(["chattr", "-i", str(folder)], capture_output=True, timeout=STEP_TIMEOUT)
+        accept_new_files(folder)
     expect_written(folder, utf8_file(naming_lines({0: "Changed"}, {0: "keep", 255: "末尾"})))
     page2 = preset_lines(folder)[7 + 273:7 + 2 * 273]
     if page2[0] != "kept" or page2[1] != "Changed" or page2[17] != "keep" or page2[17 + 255] != "末尾":
@@ -1090,29 +1104,79 @@ def case_exchange_held_long_is_told(app, folder):
     expect_pages_saved(folder)
 
 
-def case_second_copy_defers_to_first(app, folder):
-    """A second copy started in the same folder says that one runs there
-    already and ends without touching a file; the first copy goes on and
-    its OK writes both files."""
-    log = open(folder.parent / (folder.name + ".second.log"), "wb")
-    second = subprocess.Popen([app.session.wine_run, "t506.exe"], cwd=folder, env=app.session.env(),
+LOCK_FILE = "t506_実行中.lock"  # the file by which a copy claims its folder while it runs
+
+
+def second_copy_refused(app, command, cwd, what, env=None):
+    """A second copy started by `command` in `cwd`: it says that one runs
+    in the folder already and ends at once, with code 0."""
+    log = open(app.folder.parent / (app.folder.name + ".second.log"), "ab")
+    second = subprocess.Popen([app.session.wine_run, *command], cwd=cwd, env=env or app.session.env(),
                               stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
     try:
         box = app.session.find_window(NOTICE_TITLE, START_TIMEOUT)
         if not box:
-            raise Failure("the second copy said nothing")
+            raise Failure(f"the second copy {what} said nothing")
         time.sleep(0.3)
         app.keys("Return", window=box)
         code = second.wait(STEP_TIMEOUT)
         if code != 0:
-            raise Failure(f"the second copy ended with code {code}")
+            raise Failure(f"the second copy {what} ended with code {code}")
     finally:
         if second.poll() is None:
             os.killpg(second.pid, signal.SIGKILL)
             second.wait()
         log.close()
+
+
+def light_prefix_beside(prefix, path):
+    """A Wine prefix of its own (its own Wine server, as another session or
+    PC has) made in a moment: the registry of `prefix` copied, its drive C:
+    and drive letters shared."""
+    path.mkdir()
+    for name in ("system.reg", "user.reg", "userdef.reg", ".update-timestamp"):
+        shutil.copy2(prefix / name, path / name)
+    for name in ("drive_c", "dosdevices"):
+        (path / name).symlink_to(prefix / name)
+    return path
+
+
+def free_drive_letter(prefix):
+    devices = prefix / "dosdevices"
+    return next(letter for letter in "yxwvutsrqponmlkjihgfed" if not (devices / f"{letter}:").exists())
+
+
+def case_second_copy_defers_to_first(app, folder):
+    """A second copy started in the same folder says that one runs there
+    already and ends without touching a file, however the folder is named:
+    by the same path, as the root of another drive letter (a link in the
+    prefix's dosdevices), through a symbolic link to it, and from another
+    Wine prefix (another Wine server: a session or PC of its own, which
+    meets the claim by its locked byte). While the first copy runs its
+    claim's file stands in the folder; it goes with the first copy, whose
+    OK writes both files."""
+    if not (folder / LOCK_FILE).exists():
+        raise Failure(f"no {LOCK_FILE} in the folder while the program runs")
+    second_copy_refused(app, ["t506.exe"], folder, "by the same path")
+    letter = free_drive_letter(app.session.prefix)
+    drive = app.session.prefix / "dosdevices" / f"{letter}:"
+    link = folder.parent / (folder.name + "-link")
+    try:
+        drive.symlink_to(folder)
+        second_copy_refused(app, [f"{letter.upper()}:\\t506.exe"], folder.parent, "in a drive's root")
+        link.symlink_to(folder)
+        second_copy_refused(app, ["t506.exe"], link, "through a symbolic link")
+    finally:
+        drive.unlink(missing_ok=True)
+        link.unlink(missing_ok=True)
+    other = copy.copy(app.session)
+    other.prefix = light_prefix_beside(app.session.prefix, folder.parent / (folder.name + "-other-prefix"))
+    try:
+        second_copy_refused(app, ["t506.exe"], folder, "from another Wine prefix", env=other.env())
+    finally:
+        other.stop_wine()
     if (folder / EXCHANGE).read_bytes() != HOST_EXCHANGE or (folder / PRESET).read_bytes() != old_preset():
-        raise Failure("the second copy changed a file")
+        raise Failure("a second copy changed a file")
     if app.window not in app.session.xdotool("search", "--onlyvisible", "--name", TITLE, check=False).split():
         raise Failure("the first copy's window is gone")
     app.keys(*TO_GROUP_GRID)
@@ -1173,21 +1237,26 @@ def prepare_exchange_only(folder):
     (folder / EXCHANGE).write_bytes(HOST_EXCHANGE)
 
 
-def case_folder_refusing_new_files_without_preset_is_told(app, folder):
+def case_folder_refusing_new_files_without_preset_is_told(session, folder):
     """A folder where files may be rewritten but none created (chattr +i),
-    without a preset file yet: the exchange file is rewritten in place, and
-    a warning says that the pages could not be saved."""
-    result = subprocess.run(["chattr", "+i", str(folder)], capture_output=True, text=True, timeout=STEP_TIMEOUT)
-    if result.returncode != 0:
-        raise Failure(f"chattr +i failed: {result.stderr.strip() or result.returncode}")
+    without a preset file yet: the program cannot claim the folder by a
+    file, and a second copy is refused by the mutex; the exchange file is
+    rewritten in place, and a warning says that the pages could not be
+    saved."""
+    refuse_new_files(folder)
     try:
-        app.keys(*TO_GROUP_GRID)
-        app.type("Changed")
-        app.keys(*CELL_THEN_OK)
-        dismiss_warning(app)
-        assert_exit(app)
+        app = App(session, folder)
+        try:
+            second_copy_refused(app, ["t506.exe"], folder, "in a folder that refuses new files")
+            app.keys(*TO_GROUP_GRID)
+            app.type("Changed")
+            app.keys(*CELL_THEN_OK)
+            dismiss_warning(app)
+            assert_exit(app)
+        finally:
+            app.stop()
     finally:
-        subprocess.run(["chattr", "-i", str(folder)], capture_output=True, timeout=STEP_TIMEOUT)
+        accept_new_files(folder)
     expect_written(folder, utf8_file(naming_lines({0: "Changed"})))
     if (folder / PRESET).exists():
         raise Failure("a preset file appeared in a folder that refuses new files")
@@ -1989,7 +2058,8 @@ CASES = {
     "no_exchange_file": (case_no_exchange_file, False),
     "preset_page_three_shift_jis": (case_preset_page_three_shift_jis, prepare_sjis_with_preset),
     "import_through_dialog": (case_import_through_dialog, prepare_jwf),
-    "folder_without_new_files_rewrites_in_place": (case_folder_without_new_files_rewrites_in_place, prepare_fixture_and_preset),
+    "folder_without_new_files_rewrites_in_place": (case_folder_without_new_files_rewrites_in_place,
+                                                   StartsItself(prepare_fixture_and_preset)),
     "clear_then_cancel_keeps_files": (case_clear_then_cancel_keeps_files, prepare_fixture_and_preset),
     "ime_burst_lands_whole": (case_ime_burst_lands_whole, True),
     "held_preset_kept_with_warning": (case_held_preset_kept_with_warning, StartsItself(prepare_fixture_and_preset)),
@@ -2003,7 +2073,7 @@ CASES = {
     "second_copy_defers_to_first": (case_second_copy_defers_to_first, prepare_host_exchange_and_preset),
     "full_disk_is_told": (case_full_disk_is_told, StartsItself(prepare_host_exchange_and_preset)),
     "folder_refusing_new_files_without_preset_is_told": (case_folder_refusing_new_files_without_preset_is_told,
-                                                         prepare_exchange_only),
+                                                         StartsItself(prepare_exchange_only)),
     "off_screen_place_opens_in_sight": (case_off_screen_place_opens_in_sight,
                                         prepare_geometry(["-100000", "-100000", "480", "320", "240"])),
     "widest_panel_shows_both_grids": (case_widest_panel_shows_both_grids,
