@@ -168,7 +168,7 @@ void TForm1::FormClose() {
         // A window the user neither moved nor resized keeps the place and
         // size stored, however it had to be fitted onto this screen.
         if (bounds != shownBounds_) {
-            const TKeptPlace kept = KeptPlace(bounds, scale);
+            const TKeptPlace kept = KeptPlace(bounds, scale, host_.Monitors());
             Fmx = kept.bounds.left;
             Fmy = kept.bounds.top;
             Fmw = kept.bounds.width;

@@ -9,7 +9,8 @@
 //   line 8 + (p - 1) * 273 + r   page p: r = 0 comment, 1..16 group names,
 //                                17..272 layer names
 //   line 5468   FmDpi, the density by which lines 1 and 2 were converted,
-//               written only where there is one. Older versions read the
+//               written only where there is one (where the monitors differ
+//               in density: see app/WindowPlace.h). Older versions read the
 //               first 5467 lines and leave the rest: they read this file as
 //               before, and what they write has no line 5468, whose place
 //               they convert by the window's density, as this version does

@@ -52,9 +52,13 @@ TBounds ShownBounds(const TKeptPlace& kept, const controls::TFormScale& scale,
     return FittedInto(bounds, monitor->workArea);
 }
 
-TKeptPlace KeptPlace(const TBounds& shown, const controls::TFormScale& scale) {
+TKeptPlace KeptPlace(const TBounds& shown, const controls::TFormScale& scale,
+                     const std::vector<controls::TMonitor>& monitors) {
     const TDpi place = scale.placeScaled ? scale.dpi : TDpi{};
+    const bool densitiesDiffer =
+        std::any_of(monitors.begin(), monitors.end(),
+                    [&monitors](const controls::TMonitor& monitor) { return monitor.dpi != monitors.front().dpi; });
     return {{place.Unscale(shown.left), place.Unscale(shown.top), scale.dpi.Unscale(shown.width),
              scale.dpi.Unscale(shown.height)},
-            scale.placeScaled ? scale.dpi.DotsPerInch() : 0};
+            scale.placeScaled && densitiesDiffer ? scale.dpi.DotsPerInch() : 0};
 }

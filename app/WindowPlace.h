@@ -15,7 +15,7 @@
 struct TKeptPlace {
     controls::TBounds bounds;   // Fmx, Fmy (the place as kept), Fmw, Fmh (pixels at 96 DPI)
     std::int32_t placeDpi = 0;  // FmDpi: the density the place was converted by; 0 when none
-                                // is kept (an older version's file, a place never converted)
+                                // is kept (see KeptPlace; an older version's file)
 };
 
 // Where a window kept so opens: at its place, converted back by the density
@@ -26,8 +26,12 @@ struct TKeptPlace {
 controls::TBounds ShownBounds(const TKeptPlace& kept, const controls::TFormScale& scale,
                               const std::vector<controls::TMonitor>& monitors);
 
-// What is kept of a window shown at `shown`, at the window's density.
-TKeptPlace KeptPlace(const controls::TBounds& shown, const controls::TFormScale& scale);
+// What is kept of a window shown at `shown`, at the window's density. The
+// density of its place is kept only where the monitors differ in density:
+// elsewhere the window's density at the next start is the one that
+// converted the place, and the preset file stays as older versions wrote it.
+TKeptPlace KeptPlace(const controls::TBounds& shown, const controls::TFormScale& scale,
+                     const std::vector<controls::TMonitor>& monitors);
 
 // `bounds` moved into `area` as far as it takes, then shrunk to it. A width
 // or height below 1 counts as 1 for the move, and stays as it is.

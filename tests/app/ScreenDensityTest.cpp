@@ -2,6 +2,7 @@
 // form's geometry kept in pixels at 96 DPI whatever the density it shows at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -241,6 +242,10 @@ TEST(FormOnMonitors, AWindowClosedOnAMonitorOpensThereAgainAtEveryCombinationOfD
                 first.host.SetFormBounds(moved);
                 first.form.FormDpiChanged(TDpi{primary});
                 first.form.Button1.Click();
+                // The density of the place follows the pages only where the monitors differ in it.
+                const std::string saved = ReadBytes(first.Preset());
+                const bool differ = dpis[1] != dpis[0] || dpis[2] != dpis[0];
+                EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), differ ? 5468 : 5467);
 
                 FormInFolder second;
                 startOnThePrimary(second);
