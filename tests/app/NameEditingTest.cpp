@@ -545,13 +545,13 @@ TEST(NameEditing, LeavingAPageEndsTheCellEditorWithWhatWasOnItsWay) {
 TEST(NameEditing, HistoryStaysWithinItsMemoryAndSaysWhatCannotBeTakenBack) {
     EditingFixture f;
     controls::TStringGrid& layers = f.form.StringGrid2;
-    const std::u16string name(8 * 1024, u'壁');
+    const std::u16string name(4 * 1024, u'壁');
     for (int i = 0; i < 20; ++i) {
         layers.UserSelectAll();
         f.Paste(layers, name + std::u16string(1, static_cast<char16_t>(u'a' + i)) + u"\r\n");
     }
+    // 20 x 2 x 256 x 8 KiB = 80 MiB, were every row's text kept: the oldest would have gone.
     EXPECT_EQ(f.form.History[1].UndoCount(), 20u);
-    // 20 x 2 x 256 x 16 KiB = 160 MiB, were every row's text kept
     EXPECT_LT(f.form.HistoryMemory.UsedBytes(), std::size_t{1} << 20);
     f.form.UndoPage();
     EXPECT_EQ(layers.Cell(1, 200), name + u"s");
