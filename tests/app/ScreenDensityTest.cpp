@@ -1,5 +1,6 @@
-// The window at other screen densities: the one scaling rule (TDpi), and the
-// form's geometry kept in pixels at 96 DPI whatever the density it shows at.
+// The window at other screen densities: the one scaling rule (TDpi), the
+// form's geometry kept in pixels at 96 DPI whatever the density it shows at,
+// and shown again on the monitor it closed on, fitted onto its work area.
 #include <gtest/gtest.h>
 
 #include <algorithm>
