@@ -570,8 +570,10 @@ TEST(NameEditing, HistoryStaysWithinItsMemoryAndSaysWhatCannotBeTakenBack) {
     EXPECT_EQ(f.form.LabelM.Text(), u"元に戻せる変更はありません");
     EXPECT_EQ(layers.Cell(1, 1), longName + u"B");
 
-    // A comment as large, typed: the label names the typing.
-    f.form.Edit1.UserEdited(std::u16string(THistoryMemory::kLimitBytes / sizeof(char16_t), u'c'));
-    f.form.Edit1.UserExited();
-    EXPECT_EQ(f.form.LabelM.Text(), u"「入力」は大きすぎるため、元に戻せません");
+    // Clear takes those names away: as large a change, named in the label.
+    f.host.confirmAnswers.push_back(controls::TAnswer::Yes);
+    f.form.Button3.Click();
+    EXPECT_EQ(layers.Cell(1, 1), u"");
+    EXPECT_EQ(f.form.LabelM.Text(), u"「内容クリア」は大きすぎるため、元に戻せません");
+    EXPECT_EQ(f.form.History[1].UndoCount(), 0u);
 }
