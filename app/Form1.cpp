@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/WindowPlace.h"
 #include "util/MyFunc.h"
 
 namespace {
@@ -31,47 +32,6 @@ std::u16string WithExtension(const std::u16string& path, const std::u16string& e
     const auto dot = path.find_last_of(u'.');
     if (dot == std::u16string::npos || dot < nameStart) return path + ext;
     return path.substr(0, dot) + ext;
-}
-
-// A window at `bounds` shows some of itself in `area`. A width or height
-// below 1 counts as 1: the system gives such a window its smallest size.
-bool Meets(const controls::TBounds& bounds, const controls::TBounds& area) {
-    const auto end = [](std::int32_t start, std::int32_t size) { return std::int64_t{start} + std::max(size, 1); };
-    return bounds.left < end(area.left, area.width) && area.left < end(bounds.left, bounds.width) &&
-           bounds.top < end(area.top, area.height) && area.top < end(bounds.top, bounds.height);
-}
-
-// The stored place, unless the window would be out of sight there: a window
-// that meets no monitor's work area opens centred on the primary monitor,
-// with the stored size as far as that work area holds it (a larger window
-// would have its caption off the screen again).
-controls::TBounds InSight(controls::TBounds bounds, const std::vector<controls::TBounds>& workAreas) {
-    if (workAreas.empty() || std::any_of(workAreas.begin(), workAreas.end(),
-                                         [&bounds](const controls::TBounds& area) { return Meets(bounds, area); })) {
-        return bounds;
-    }
-    const controls::TBounds& primary = workAreas.front();
-    bounds.width = std::min(bounds.width, primary.width);
-    bounds.height = std::min(bounds.height, primary.height);
-    bounds.left = primary.left + (primary.width - std::max(bounds.width, 0)) / 2;
-    bounds.top = primary.top + (primary.height - std::max(bounds.height, 0)) / 2;
-    return bounds;
-}
-
-// The kept geometry (pixels at 96 DPI) on the screen at the window's
-// density: the size always scales, the place where it was kept scaled.
-controls::TBounds OnScreen(const controls::TBounds& kept, const controls::TFormScale& scale) {
-    const controls::TDpi place = scale.placeScaled ? scale.dpi : controls::TDpi{};
-    return {place.Scale(kept.left), place.Scale(kept.top), scale.dpi.Scale(kept.width),
-            scale.dpi.Scale(kept.height)};
-}
-
-// The window's geometry as it is kept, OnScreen undone: a window shown and
-// not moved records what was read.
-controls::TBounds AsKept(const controls::TBounds& shown, const controls::TFormScale& scale) {
-    const controls::TDpi place = scale.placeScaled ? scale.dpi : controls::TDpi{};
-    return {place.Unscale(shown.left), place.Unscale(shown.top), scale.dpi.Unscale(shown.width),
-            scale.dpi.Unscale(shown.height)};
 }
 
 // The system's reason on a line of its own, in brackets; nothing when there
@@ -106,6 +66,7 @@ TForm1::TForm1(controls::TFormHost& host, std::u16string exePath) : host_(host),
     StringGrid2.SetColWidth(0, kLayerHeaderWidth);
     StringGrid2.SetColWidth(1, 94);
     Panel4.SetStartWidth(213);
+    for (TPageHistory& history : History) history.ShareMemory(HistoryMemory);
 
     OpenDialog1.Filter = u"環境設定ファイル(*.jwf)|*.jwf";
     OpenDialog1.DefaultExt = u"jwl";
@@ -137,7 +98,10 @@ void TForm1::FormShow() {
     ExeDir = exePath_.substr(0, AfterLastDelimiter(exePath_));
     DatFile = WithExtension(exePath_, u".dat");
     OpenDatFile();
-    host_.SetFormBounds(InSight(OnScreen({Fmx, Fmy, Fmw, Fmh}, host_.FormScale()), host_.WorkAreas()));
+    host_.SetFormBounds(ShownBounds({{Fmx, Fmy, Fmw, Fmh}, FmDpi}, host_.FormScale(), host_.Monitors()));
+    // As the system placed it: what FormClose compares with to see whether
+    // the user moved or resized the window.
+    shownBounds_ = host_.FormBounds();
     // Within what the window laid out at that size can show, at the density
     // of the screen it has come to.
     const controls::TDpi dpi = host_.FormScale().dpi;
@@ -200,11 +164,17 @@ void TForm1::FormClose() {
     if (OKflag) {
         RunGaibuProc();
         const controls::TFormScale scale = host_.FormScale();
-        const controls::TBounds bounds = AsKept(host_.FormBounds(), scale);
-        Fmx = bounds.left;
-        Fmy = bounds.top;
-        Fmw = bounds.width;
-        Fmh = bounds.height;
+        const controls::TBounds bounds = host_.FormBounds();
+        // A window the user neither moved nor resized keeps the place and
+        // size stored, however it had to be fitted onto this screen.
+        if (bounds != shownBounds_) {
+            const TKeptPlace kept = KeptPlace(bounds, scale, host_.Monitors());
+            Fmx = kept.bounds.left;
+            Fmy = kept.bounds.top;
+            Fmw = kept.bounds.width;
+            Fmh = kept.bounds.height;
+            FmDpi = kept.placeDpi;
+        }
         P4w = scale.dpi.Unscale(Panel4.Width());
         // Stored pages that could not be read are kept: saving would replace
         // all 20 with the empty pages shown instead.

@@ -56,9 +56,13 @@ public:
     std::optional<platform::WriteFailure> DatWriteFailure;
     bool OKflag = false;
     // Window place and outer size, and the width of Panel4, in pixels at 96
-    // DPI: FormShow shows them at the window's density, FormClose records
-    // them back (controls::TFormScale).
+    // DPI (the place as older versions kept it: see WindowPlace.h): FormShow
+    // shows them at the density of the monitor they name, fitted onto it;
+    // FormClose records them back once the user has moved or resized the
+    // window. FmDpi: the density the place was converted by, 0 when none is
+    // kept (the window's own density converts it).
     std::int32_t Fmx = 50, Fmy = 50, Fmw = 480, Fmh = 320;
+    std::int32_t FmDpi = 0;
     std::int32_t P4w = 240;
     std::u16string JFile;    // environment file chosen last
     std::int32_t LayN = 1;   // selected page, 1 to 20
@@ -95,7 +99,9 @@ public:
     // The visible page's last change taken back, or done again; LabelM says which.
     void UndoPage();
     void RedoPage();
-    // Every page's changes while the window is open, pages 1 to 20 (entry 0 unused).
+    // Every page's changes while the window is open, pages 1 to 20 (entry 0
+    // unused), all within one memory: the oldest changes of any page go first.
+    THistoryMemory HistoryMemory;
     std::array<TPageHistory, kPageCount + 1> History;
 
 private:
@@ -117,8 +123,12 @@ private:
     // What was typed into the visible page since its last recorded change
     // becomes one change of its history.
     void RecordTyping();
-    // Runs `change` on the visible page and records it in the page's history as `what`.
-    void ChangePage(const std::u16string& what, const std::function<void()>& change);
+    // Runs `change` on the visible page and records it in the page's history
+    // as `what`; false when it was too large to be kept (LabelM says so).
+    bool ChangePage(const std::u16string& what, const std::function<void()>& change);
+    // The change from `before` to `after` kept in the visible page's history;
+    // false when it was too large to be kept.
+    bool Remember(const TLayerTable& before, const TLayerTable& after, const std::u16string& what);
     // The visible page's last change taken back (takeBack) or done again.
     void StepHistory(bool takeBack);
     void ClearStatus();
@@ -126,5 +136,6 @@ private:
 
     controls::TFormHost& host_;
     std::u16string exePath_;
+    std::optional<controls::TBounds> shownBounds_;  // where FormShow put the window
     TLayerTable recorded_;  // the visible page as its history last recorded it
 };

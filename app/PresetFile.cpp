@@ -2,11 +2,20 @@
 // file chosen last, the page chosen last and the 20 pages, one text a line.
 //
 //   line 1..5   Fmx, Fmy, Fmw, Fmh, P4w (pixels at 96 DPI, whatever the
-//               screen's density: see TForm1::FormShow)
+//               screen's density; the place as older versions kept it:
+//               see app/WindowPlace.h)
 //   line 6      JFile
 //   line 7      LayN (1 to 20; anything else reads as 1)
 //   line 8 + (p - 1) * 273 + r   page p: r = 0 comment, 1..16 group names,
 //                                17..272 layer names
+//   line 5468   FmDpi, the density by which lines 1 and 2 were converted,
+//               written only where there is one (where the monitors differ
+//               in density: see app/WindowPlace.h). Older versions read the
+//               first 5467 lines and leave the rest: they read this file as
+//               before, and what they write has no line 5468, whose place
+//               they convert by the window's density, as this version does
+//               without it.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +28,7 @@ namespace {
 constexpr std::size_t kLinesPerPage = kPageTexts;
 constexpr std::size_t kHeaderLines = 7;
 constexpr std::size_t kPresetLines = kHeaderLines + TForm1::kPageCount * kLinesPerPage;  // 5467
+constexpr std::size_t kPlaceDpiLine = kPresetLines + 1;
 
 // A text must stay on its own line: a line break (or a NUL, which ends the
 // text when read) inside it would shift every later line of the file.
@@ -37,6 +47,7 @@ void TForm1::OpenDatFile() {
     Fmy = 50;
     Fmw = 480;
     Fmh = 320;
+    FmDpi = 0;
     P4w = 240;
     JFile.clear();
     LayN = 1;
@@ -55,10 +66,11 @@ void TForm1::OpenDatFile() {
         return;
     }
     const auto lines = platform::SplitLines(decoded->text);
-    const std::size_t count = std::min(lines.size(), kPresetLines);
+    const std::size_t count = std::min(lines.size(), kPlaceDpiLine);
     for (std::size_t i = 0; i < count; ++i) {
         const std::u16string_view line = lines[i];
         switch (i + 1) {
+            case kPlaceDpiLine: FmDpi = std::max(ToInt(line), 0); break;
             case 1: Fmx = ToInt(line); break;
             case 2: Fmy = ToInt(line); break;
             case 3: Fmw = ToInt(line); break;
@@ -89,6 +101,7 @@ void TForm1::SaveDatFile() {
         for (const auto& name : page.lgp) lines.push_back(OneLine(name));
         for (const auto& name : page.lay) lines.push_back(OneLine(name));
     }
+    if (FmDpi > 0) lines.push_back(IntStr(FmDpi));
     // The new file replaces the old one only once it is complete: a failed
     // save keeps the pages stored before. A preset file marked read-only is
     // the user's way of keeping the pages as they are: no failure to tell.

@@ -14,7 +14,6 @@
 namespace win32ui {
 namespace {
 
-constexpr wchar_t kClassName[] = L"T506MainWindow";
 // Posted by CloseForm: the window goes once the handler that closed it has
 // returned.
 constexpr UINT kMsgDestroy = WM_APP + 1;
@@ -314,30 +313,41 @@ controls::TBounds TMainWindow::FormBounds() const {
     return controls::TBounds{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
+// The bounds are made for the monitor they lie on, at its density: when the
+// window comes to another density on the way, it keeps them (not the
+// rectangle the system suggests, scaled from the density it had), and a
+// system that says nothing of the change is answered here.
 void TMainWindow::SetFormBounds(const controls::TBounds& bounds) {
+    placing_ = bounds;
     SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    placing_.reset();
+    if (const controls::TDpi now = WindowDpi(hwnd_); now != dpi_) TakeDpi(now, bounds);
 }
 
 controls::TFormScale TMainWindow::FormScale() const { return {dpi_, StretchesUnawarePrograms()}; }
 
-std::vector<controls::TBounds> TMainWindow::WorkAreas() const {
-    std::vector<controls::TBounds> areas;
+std::vector<controls::TMonitor> TMainWindow::Monitors() const {
+    struct TSearch {
+        controls::TDpi windowDpi;
+        std::vector<controls::TMonitor> found;
+    } search{dpi_, {}};
     EnumDisplayMonitors(
         nullptr, nullptr,
         [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
             MONITORINFO info{};
             info.cbSize = sizeof info;
             if (!GetMonitorInfoW(monitor, &info)) return TRUE;
-            auto& found = *reinterpret_cast<std::vector<controls::TBounds>*>(data);
+            auto& s = *reinterpret_cast<TSearch*>(data);
             const RECT& work = info.rcWork;
-            const controls::TBounds area{work.left, work.top, work.right - work.left, work.bottom - work.top};
+            const controls::TMonitor found{{work.left, work.top, work.right - work.left, work.bottom - work.top},
+                                           MonitorDpi(monitor, s.windowDpi)};
             // The primary monitor first.
-            if (info.dwFlags & MONITORINFOF_PRIMARY) found.insert(found.begin(), area);
-            else found.push_back(area);
+            if (info.dwFlags & MONITORINFOF_PRIMARY) s.found.insert(s.found.begin(), found);
+            else s.found.push_back(found);
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&areas));
-    return areas;
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 std::optional<std::u16string> TMainWindow::ClipboardText() { return ReadClipboardText(hwnd_); }
@@ -352,11 +362,21 @@ LRESULT TMainWindow::OnSize() {
 
 // The window has come to a screen of another density: the fonts are made
 // again for it, every control takes its font and sizes, the window takes the
-// rectangle the system suggests, the form its panel width, and the layout
-// follows. The fonts made before go once no control holds them.
+// rectangle the system suggests (or the one SetFormBounds gives), the form
+// its panel width, and the layout follows. The fonts made before go once no
+// control holds them.
 LRESULT TMainWindow::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+    const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+    TakeDpi(DpiOfChange(wParam), placing_ ? *placing_
+                                          : controls::TBounds{suggested.left, suggested.top,
+                                                              suggested.right - suggested.left,
+                                                              suggested.bottom - suggested.top});
+    return 0;
+}
+
+void TMainWindow::TakeDpi(controls::TDpi dpi, const controls::TBounds& bounds) {
     const controls::TDpi before = dpi_;
-    dpi_ = DpiOfChange(wParam);
+    dpi_ = dpi;
     const TFontHandle oldUiFont = std::move(uiFont_);
     const TFontHandle oldGothicFont = std::move(gothicFont_);
     MakeFonts();
@@ -369,13 +389,10 @@ LRESULT TMainWindow::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
         }
         button3_->Rescale(gothicFont_.get(), dpi_);
     }
-    const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
     form_->FormDpiChanged(before);
     Layout();
     form_->FormResize();
-    return 0;
 }
 
 LRESULT TMainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {

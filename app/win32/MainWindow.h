@@ -34,6 +34,8 @@ using TBrushHandle = std::unique_ptr<std::remove_pointer_t<HBRUSH>, TGdiDeleter>
 
 class TMainWindow final : public controls::TFormHost {
 public:
+    static constexpr wchar_t kClassName[] = L"T506MainWindow";
+
     TMainWindow();
     ~TMainWindow() override;
     TMainWindow(const TMainWindow&) = delete;
@@ -56,7 +58,7 @@ public:
     controls::TBounds FormBounds() const override;
     void SetFormBounds(const controls::TBounds& bounds) override;
     controls::TFormScale FormScale() const override;
-    std::vector<controls::TBounds> WorkAreas() const override;
+    std::vector<controls::TMonitor> Monitors() const override;
     std::optional<std::u16string> ClipboardText() override;
     bool SetClipboardText(const std::u16string& text) override;
 
@@ -74,6 +76,8 @@ private:
     LRESULT OnDestroy();
     LRESULT OnShowWarnings();
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    // The window has come to a screen of `dpi`, and takes `bounds` there.
+    void TakeDpi(controls::TDpi dpi, const controls::TBounds& bounds);
 
     void MakeFonts();
     void CreateControls();
@@ -105,6 +109,9 @@ private:
     HWND savedFocus_ = nullptr;
     SIZE panel4Size_{-1, -1};
     bool closing_ = false;
+    // Where SetFormBounds puts the window, while it does: a change of
+    // density on the way keeps these bounds, made for the monitor they lie on.
+    std::optional<controls::TBounds> placing_;
 };
 
 }  // namespace win32ui

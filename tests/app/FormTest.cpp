@@ -302,7 +302,7 @@ TEST(Form, UnreadableExchangeFilesNeverStopTheTool) {
     }
 }
 
-TEST(Form, StoredGeometryIsAppliedWithinSightAndOkSavesWhatWasShown) {
+TEST(Form, StoredGeometryIsShownOnAMonitorFittedAndOkKeepsItWhenTheWindowWasNotMoved) {
     using controls::TBounds;
     const std::vector<TBounds> oneScreen{{0, 0, 1024, 768}};
     // The primary monitor with a task bar at the bottom, a second one left of it.
@@ -317,8 +317,12 @@ TEST(Form, StoredGeometryIsAppliedWithinSightAndOkSavesWhatWasShown) {
     };
     const Case cases[] = {
         {"sensible values unchanged", oneScreen, "60\r\n40\r\n520\r\n360\r\n200", 500, {60, 40, 520, 360}, 200},
-        {"partly off the screen, still meeting it", oneScreen, "-400\r\n-200\r\n480\r\n320\r\n240", 470,
-         {-400, -200, 480, 320}, 240},
+        {"partly off the screen: moved onto it", oneScreen, "-400\r\n-200\r\n480\r\n320\r\n240", 470,
+         {0, 0, 480, 320}, 240},
+        {"partly off the right and bottom edges", oneScreen, "800\r\n700\r\n480\r\n320\r\n240", 470,
+         {544, 448, 480, 320}, 240},
+        {"larger than the screen: moved, then shrunk", oneScreen, "300\r\n100\r\n1200\r\n900\r\n240", 1190,
+         {0, 0, 1024, 768}, 240},
         {"a size of 0 at a visible place", oneScreen, "50\r\n50\r\n0\r\n0\r\n240", 0, {50, 50, 0, 0}, 0},
         {"far off the screen: centred on it", oneScreen, "-100000\r\n-100000\r\n480\r\n320\r\n240", 470,
          {272, 224, 480, 320}, 240},
@@ -328,6 +332,8 @@ TEST(Form, StoredGeometryIsAppliedWithinSightAndOkSavesWhatWasShown) {
         {"largest numbers: no overflow", oneScreen, "2147483647\r\n2147483647\r\n2147483647\r\n2147483647\r\n2147483647",
          1010, {0, 0, 1024, 768}, 1010 - 3 - 30},
         {"on the second monitor", twoScreens, "-1000\r\n100\r\n480\r\n320\r\n240", 470, {-1000, 100, 480, 320}, 240},
+        {"mostly on the second monitor: fitted onto it", twoScreens, "-400\r\n900\r\n480\r\n320\r\n240", 470,
+         {-480, 704, 480, 320}, 240},
         {"on no monitor: centred on the primary", twoScreens, "5000\r\n5000\r\n480\r\n320\r\n240", 470,
          {720, 360, 480, 320}, 240},
         {"panel wider than the page area", oneScreen, "50\r\n50\r\n480\r\n320\r\n5000", 470, {50, 50, 480, 320},
@@ -353,12 +359,11 @@ TEST(Form, StoredGeometryIsAppliedWithinSightAndOkSavesWhatWasShown) {
                   std::vector<int>({c.bounds.left, c.bounds.top, c.bounds.width, c.bounds.height}));
         EXPECT_EQ(f.form.Panel4.Width(), c.panel);
 
+        // Not moved: the place and size stored stay, the panel is as shown.
         f.form.Button1.Click();
         const std::string saved = ReadBytes(f.Preset());
         EXPECT_EQ(saved.substr(0, saved.find("\r\n\r\n")),
-                  "\xEF\xBB\xBF" + std::to_string(c.bounds.left) + "\r\n" + std::to_string(c.bounds.top) + "\r\n" +
-                      std::to_string(c.bounds.width) + "\r\n" + std::to_string(c.bounds.height) + "\r\n" +
-                      std::to_string(c.panel));
+                  "\xEF\xBB\xBF" + c.geometry.substr(0, c.geometry.rfind("\r\n") + 2) + std::to_string(c.panel));
     }
 }
 

@@ -319,6 +319,9 @@ FIXTURE = ROOT / "tests" / "data" / "sample_JWC_TEMP.TXT"
 # Keys from the tab strip (where the focus is at start) to the group-name
 # grid: Edit1, Button3, StringGrid1.
 TO_GROUP_GRID = ("Tab", "Tab", "Tab")
+# Enter in a cell being edited keeps its text and goes to the next row, the
+# editing ended; Enter with no cell open is OK.
+CELL_THEN_OK = ("Return", "Return")
 
 
 def expect_untouched(folder, fixture):
@@ -356,7 +359,7 @@ def case_ok_writes_names(app, folder):
     app.type("Wall")
     app.keys("Down")
     app.type("Door")
-    app.keys("Return")       # OK is the default button; the cell editor is still open
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "1F", 1: "Roof"}, {0: "Wall", 1: "Door"})))
     expect_no_leftovers(folder)
@@ -436,7 +439,7 @@ def case_ok_on_page_five(app, folder):
     app.type("first")
     app.keys("ctrl+End")      # layer F-F, scrolled into view
     app.type("last")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "Five"}, {0: "first", 255: "last"})))
 
@@ -451,7 +454,7 @@ def case_editor_closes_when_its_cell_scrolls_away(app, folder):
     app.session.xdotool("click", "--repeat", "5", "--delay", "100", "5")    # the wheel down: 15 rows
     time.sleep(0.3)
     app.type("X")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({}, {0: "X"})))
 
@@ -473,7 +476,7 @@ def case_preset_keeps_geometry_and_page(app, folder):
     app.session.xdotool("mousemove", "--window", app.window, "155", "150")
     app.session.xdotool("mouseup", "1")
     time.sleep(0.3)
-    app.keys("Return")
+    app.keys("alt+y")       # OK (a cell may still be open)
     assert_exit(app)
     expected = utf8_file(naming_lines({0: "Five"}))
     expect_written(folder, expected)
@@ -511,7 +514,7 @@ def case_splitter_snaps_closed(app, folder):
     time.sleep(0.3)
     app.keys("Tab", "Tab", "Tab")  # Edit1, Button3, then the layer grid: the empty group grid takes no focus
     app.type("Wall")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({}, {0: "Wall"})))
     if preset_lines(folder)[4] != "0":
@@ -549,7 +552,7 @@ def case_no_exchange_file(app, folder):
     app.type("1F")
     app.keys("Down")
     app.type("通り芯")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     # Shift-JIS under a Japanese locale; elsewhere the code page's "?".
     codepage = "cp932" if app.session.locale.startswith("ja") else "cp1252"
@@ -744,29 +747,43 @@ def prepare_fixture_and_preset(folder):
     (folder / PRESET).write_bytes(old_preset())
 
 
-def case_folder_without_new_files_rewrites_in_place(app, folder):
-    """OK in a folder where existing files may be rewritten but no file can be
-    created or renamed (chattr +i): the exchange file and the preset file are
-    rewritten in place, and nothing else appears."""
+def refuse_new_files(folder):
+    """Makes the folder refuse new files (chattr +i): its files may still be
+    rewritten, none created, renamed or removed. Skipped where it cannot."""
     if not shutil.which("chattr"):
         raise Skipped("chattr is not installed")
     result = subprocess.run(["chattr", "+i", str(folder)], capture_output=True, text=True, timeout=STEP_TIMEOUT)
     if result.returncode != 0:
         raise Skipped(f"chattr +i is not available here: {result.stderr.strip() or result.returncode}")
     try:
+        (folder / "probe").write_bytes(b"")
+    except OSError:
+        return
+    (folder / "probe").unlink(missing_ok=True)
+    accept_new_files(folder)
+    raise Skipped("chattr +i does not keep files out of the folder here")
+
+
+def accept_new_files(folder):
+    subprocess.run(["chattr", "-i", str(folder)], capture_output=True, timeout=STEP_TIMEOUT)
+
+
+def case_folder_without_new_files_rewrites_in_place(session, folder):
+    """OK in a folder where existing files may be rewritten but no file can be
+    created or renamed (chattr +i, from before the start): the exchange file
+    and the preset file are rewritten in place, and nothing else appears."""
+    refuse_new_files(folder)
+    try:
+        app = App(session, folder)
         try:
-            (folder / "probe").write_bytes(b"")
-        except OSError:
-            pass
-        else:
-            (folder / "probe").unlink(missing_ok=True)
-            raise Skipped("chattr +i does not keep files out of the folder here")
-        app.keys(*TO_GROUP_GRID)
-        app.type("Changed")
-        app.keys("Return")
-        assert_exit(app)
+            app.keys(*TO_GROUP_GRID)
+            app.type("Changed")
+            app.keys(*CELL_THEN_OK)
+            assert_exit(app)
+        finally:
+            app.stop()
     finally:
-        subprocess.run(["chattr", "-i", str(folder)], capture_output=True, timeout=STEP_TIMEOUT)
+        accept_new_files(folder)
     expect_written(folder, utf8_file(naming_lines({0: "Changed"}, {0: "keep", 255: "末尾"})))
     page2 = preset_lines(folder)[7 + 273:7 + 2 * 273]
     if page2[0] != "kept" or page2[1] != "Changed" or page2[17] != "keep" or page2[17 + 255] != "末尾":
@@ -802,8 +819,9 @@ def prepare_geometry(geometry):
 
 def case_off_screen_place_opens_in_sight(app, folder):
     """A place far off the screen (preset lines 1 and 2): the window opens
-    on the screen, centred, with the stored size; OK works and records the
-    place where the window was shown."""
+    on the screen, centred, with the stored size; OK works and, the window
+    not moved, keeps the place stored (the screen it names may be back at
+    the next start)."""
     x, y, width, height = x_geometry(app)
     if x < 0 or y < 0 or x + width > SCREEN[0] or y + height > SCREEN[1]:
         raise Failure(f"window at {[x, y, width, height]} (X), not within the screen {SCREEN}")
@@ -811,12 +829,11 @@ def case_off_screen_place_opens_in_sight(app, folder):
         raise Failure(f"window at {[x, y, width, height]} (X), not centred on the screen {SCREEN}")
     app.keys(*TO_GROUP_GRID)
     app.type("Seen")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "Seen"})))
-    left, top, outer_width, outer_height, _ = (int(v) for v in preset_lines(folder)[:5])
-    if [outer_width, outer_height] != [480, 320] or not (left <= x and top <= y and x + width <= left + outer_width):
-        raise Failure(f"recorded {[left, top, outer_width, outer_height]}, not the window shown at {[x, y, width, height]}")
+    if preset_lines(folder)[:5] != ["-100000", "-100000", "480", "320", "240"]:
+        raise Failure(f"recorded {preset_lines(folder)[:5]}, not the place and size stored")
 
 
 def case_widest_panel_shows_both_grids(app, folder):
@@ -828,7 +845,7 @@ def case_widest_panel_shows_both_grids(app, folder):
     app.type("Group")
     app.keys("Tab")          # the layer-name grid
     app.type("Layer")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "Group"}, {0: "Layer"})))
     width = int(preset_lines(folder)[4])
@@ -890,7 +907,7 @@ def case_held_preset_kept_with_warning(session, folder):
             release_held_file(holder)
             app.keys(*TO_GROUP_GRID)
             app.type("New")
-            app.keys("Return")
+            app.keys(*CELL_THEN_OK)
             assert_exit(app)
         except Exception:
             session.screenshot(folder.parent / (folder.name + ".png"))
@@ -917,7 +934,7 @@ def case_read_only_preset_kept(app, folder):
     app.type("Changed")
     if app.session.find_window(WARNING_TITLE, 1):
         raise Failure("a warning appeared for a preset file that can be read")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "Changed"}, {0: "keep", 255: "末尾"})))
     if (folder / PRESET).read_bytes() != old_preset():
@@ -992,7 +1009,7 @@ def case_held_exchange_file_waited_out(app, folder):
     try:
         app.keys(*TO_GROUP_GRID)
         app.type("Changed")
-        app.keys("Return")
+        app.keys(*CELL_THEN_OK)
         deadline = time.monotonic() + STEP_TIMEOUT
         while not list(folder.glob(EXCHANGE + ".*.tmp")):
             if time.monotonic() > deadline:
@@ -1016,7 +1033,7 @@ def case_held_preset_file_waited_out(app, folder):
     holder = start_helper(app.session, app.session.hold_file, "--ms", "2000", windows_path(folder / PRESET),
                           ready="held")
     try:
-        app.keys("Return")
+        app.keys(*CELL_THEN_OK)
         assert_exit(app)
     finally:
         said = end_helper(holder)
@@ -1038,7 +1055,7 @@ def case_scanner_opening_new_files_loses_nothing(session, folder):
         try:
             app.keys(*TO_GROUP_GRID)
             app.type("Changed")
-            app.keys("Return")
+            app.keys(*CELL_THEN_OK)
             assert_exit(app)
         finally:
             app.stop()
@@ -1061,7 +1078,7 @@ def ok_with_file_held_long(app, folder, held):
     try:
         app.keys(*TO_GROUP_GRID)
         app.type("Changed")
-        app.keys("Return")
+        app.keys(*CELL_THEN_OK)
         dismiss_warning(app)
         assert_exit(app)
         expect_no_leftovers(folder)
@@ -1087,34 +1104,84 @@ def case_exchange_held_long_is_told(app, folder):
     expect_pages_saved(folder)
 
 
-def case_second_copy_defers_to_first(app, folder):
-    """A second copy started in the same folder says that one runs there
-    already and ends without touching a file; the first copy goes on and
-    its OK writes both files."""
-    log = open(folder.parent / (folder.name + ".second.log"), "wb")
-    second = subprocess.Popen([app.session.wine_run, "t506.exe"], cwd=folder, env=app.session.env(),
+LOCK_FILE = "t506_実行中.lock"  # the file by which a copy claims its folder while it runs
+
+
+def second_copy_refused(app, command, cwd, what, env=None):
+    """A second copy started by `command` in `cwd`: it says that one runs
+    in the folder already and ends at once, with code 0."""
+    log = open(app.folder.parent / (app.folder.name + ".second.log"), "ab")
+    second = subprocess.Popen([app.session.wine_run, *command], cwd=cwd, env=env or app.session.env(),
                               stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
     try:
         box = app.session.find_window(NOTICE_TITLE, START_TIMEOUT)
         if not box:
-            raise Failure("the second copy said nothing")
+            raise Failure(f"the second copy {what} said nothing")
         time.sleep(0.3)
         app.keys("Return", window=box)
         code = second.wait(STEP_TIMEOUT)
         if code != 0:
-            raise Failure(f"the second copy ended with code {code}")
+            raise Failure(f"the second copy {what} ended with code {code}")
     finally:
         if second.poll() is None:
             os.killpg(second.pid, signal.SIGKILL)
             second.wait()
         log.close()
+
+
+def light_prefix_beside(prefix, path):
+    """A Wine prefix of its own (its own Wine server, as another session or
+    PC has) made in a moment: the registry of `prefix` copied, its drive C:
+    and drive letters shared."""
+    path.mkdir()
+    for name in ("system.reg", "user.reg", "userdef.reg", ".update-timestamp"):
+        shutil.copy2(prefix / name, path / name)
+    for name in ("drive_c", "dosdevices"):
+        (path / name).symlink_to(prefix / name)
+    return path
+
+
+def free_drive_letter(prefix):
+    devices = prefix / "dosdevices"
+    return next(letter for letter in "yxwvutsrqponmlkjihgfed" if not (devices / f"{letter}:").exists())
+
+
+def case_second_copy_defers_to_first(app, folder):
+    """A second copy started in the same folder says that one runs there
+    already and ends without touching a file, however the folder is named:
+    by the same path, as the root of another drive letter (a link in the
+    prefix's dosdevices), through a symbolic link to it, and from another
+    Wine prefix (another Wine server: a session or PC of its own, which
+    meets the claim by its locked byte). While the first copy runs its
+    claim's file stands in the folder; it goes with the first copy, whose
+    OK writes both files."""
+    if not (folder / LOCK_FILE).exists():
+        raise Failure(f"no {LOCK_FILE} in the folder while the program runs")
+    second_copy_refused(app, ["t506.exe"], folder, "by the same path")
+    letter = free_drive_letter(app.session.prefix)
+    drive = app.session.prefix / "dosdevices" / f"{letter}:"
+    link = folder.parent / (folder.name + "-link")
+    try:
+        drive.symlink_to(folder)
+        second_copy_refused(app, [f"{letter.upper()}:\\t506.exe"], folder.parent, "in a drive's root")
+        link.symlink_to(folder)
+        second_copy_refused(app, ["t506.exe"], link, "through a symbolic link")
+    finally:
+        drive.unlink(missing_ok=True)
+        link.unlink(missing_ok=True)
+    other = copy.copy(app.session)
+    other.prefix = light_prefix_beside(app.session.prefix, folder.parent / (folder.name + "-other-prefix"))
+    try:
+        second_copy_refused(app, ["t506.exe"], folder, "from another Wine prefix", env=other.env())
+    finally:
+        other.stop_wine()
     if (folder / EXCHANGE).read_bytes() != HOST_EXCHANGE or (folder / PRESET).read_bytes() != old_preset():
-        raise Failure("the second copy changed a file")
+        raise Failure("a second copy changed a file")
     if app.window not in app.session.xdotool("search", "--onlyvisible", "--name", TITLE, check=False).split():
         raise Failure("the first copy's window is gone")
     app.keys(*TO_GROUP_GRID)
     app.type("Changed")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, EDITED)
     expect_pages_saved(folder)
@@ -1153,7 +1220,7 @@ def case_full_disk_is_told(session, folder):
         try:
             app.keys(*TO_GROUP_GRID)
             app.type("Changed")
-            app.keys("Return")
+            app.keys(*CELL_THEN_OK)
             dismiss_warning(app)
             assert_exit(app)
         finally:
@@ -1170,21 +1237,26 @@ def prepare_exchange_only(folder):
     (folder / EXCHANGE).write_bytes(HOST_EXCHANGE)
 
 
-def case_folder_refusing_new_files_without_preset_is_told(app, folder):
+def case_folder_refusing_new_files_without_preset_is_told(session, folder):
     """A folder where files may be rewritten but none created (chattr +i),
-    without a preset file yet: the exchange file is rewritten in place, and
-    a warning says that the pages could not be saved."""
-    result = subprocess.run(["chattr", "+i", str(folder)], capture_output=True, text=True, timeout=STEP_TIMEOUT)
-    if result.returncode != 0:
-        raise Failure(f"chattr +i failed: {result.stderr.strip() or result.returncode}")
+    without a preset file yet: the program cannot claim the folder by a
+    file, and a second copy is refused by the mutex; the exchange file is
+    rewritten in place, and a warning says that the pages could not be
+    saved."""
+    refuse_new_files(folder)
     try:
-        app.keys(*TO_GROUP_GRID)
-        app.type("Changed")
-        app.keys("Return")
-        dismiss_warning(app)
-        assert_exit(app)
+        app = App(session, folder)
+        try:
+            second_copy_refused(app, ["t506.exe"], folder, "in a folder that refuses new files")
+            app.keys(*TO_GROUP_GRID)
+            app.type("Changed")
+            app.keys(*CELL_THEN_OK)
+            dismiss_warning(app)
+            assert_exit(app)
+        finally:
+            app.stop()
     finally:
-        subprocess.run(["chattr", "-i", str(folder)], capture_output=True, timeout=STEP_TIMEOUT)
+        accept_new_files(folder)
     expect_written(folder, utf8_file(naming_lines({0: "Changed"})))
     if (folder / PRESET).exists():
         raise Failure("a preset file appeared in a folder that refuses new files")
@@ -1193,11 +1265,13 @@ def case_folder_refusing_new_files_without_preset_is_told(app, folder):
 
 # --- Typing through an input method ------------------------------------------------------
 
-def ime(app, argument, into):
+def ime(app, *arguments, into):
     """The helper plays an input method on the control that has the focus:
     "--start" starts a composition, any other text is committed as one burst
-    of WM_IME_CHAR. into: the window class that must get it."""
-    command = [app.session.wine_run, str(app.session.ime_burst), argument]
+    of WM_IME_CHAR ("--enter" after it: confirmed by the input method's own
+    Enter). into: the window class that must get it."""
+    argument = " ".join(arguments)
+    command = [app.session.wine_run, str(app.session.ime_burst), *arguments]
     result = subprocess.run(command, env=app.session.env(), stdin=subprocess.DEVNULL, capture_output=True,
                             text=True, timeout=START_TIMEOUT)
     if result.returncode != 0:
@@ -1226,7 +1300,7 @@ def case_ime_burst_lands_whole(app, folder):
     app.keys("shift+Tab", "Tab")         # editing ends; the grid has the focus again
     ime(app, "--start", into="T506StringGrid")
     ime(app, layer, into="Edit")         # the cell editor took the composition over
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: group}, {0: layer})))
     if preset_lines(folder)[7] != comment:
@@ -1313,6 +1387,30 @@ def case_escape_in_cell_gives_back_its_text(app, folder):
     app.keys("Return")        # OK
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "残す", 1: "Kept"}, EDIT_PAGE2[2])))
+
+
+def case_enter_in_cell_moves_down_and_enter_is_ok(app, folder):
+    """Enter in a cell being edited keeps its text, ends the editing and
+    goes one row down (Shift+Enter one up), as in a spreadsheet: the Enter
+    that confirms an input method's conversion and a habitual Enter after
+    it leave the tool open; Enter with no cell open is OK."""
+    if not app.session.ime_burst:
+        raise Failure("the ime_burst helper was not given (--ime-burst)")
+    app.keys(*TO_GROUP_GRID, "Tab")      # the layer-name grid, 0-0
+    app.keys("Down", "Down")
+    app.type("two")                      # 0-2
+    app.keys("shift+Return")             # 0-1, no cell open
+    expect_running(app, "Shift+Enter in a cell")
+    ime(app, "--start", into="T506StringGrid")
+    ime(app, "壁𩸽", "--enter", into="Edit")  # the conversion, confirmed by the input method's Enter,
+    app.keys("Return")                   # and a habitual Enter after it: 0-2
+    expect_running(app, "two Enters after a conversion")
+    app.type("three")                    # in place of "two": the cursor went one row down
+    app.keys("Return")                   # 0-3, no cell open
+    expect_running(app, "Enter in a cell")
+    app.keys("Return")                   # OK
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({}, {1: "壁𩸽", 2: "three"})))
 
 
 def case_page_switch_ends_cell_editing(app, folder):
@@ -1538,6 +1636,8 @@ DESIGN_LABEL1 = 58      # "コメント" in Tahoma 13 px and its margin: shows t
 
 # Place, outer size and panel width kept in the preset file of these cases.
 DPI_GEOMETRY = ["60", "40", "480", "320", "240"]
+# A window kept larger than the screen: at 192 DPI it would be 2400 x 1800.
+LARGE_GEOMETRY = ["60", "40", "1200", "900", "240"]
 
 
 def scaled(value, dpi):
@@ -1618,18 +1718,29 @@ def expect_layout_at(measures, dpi, panel):
         raise Failure(f"at {dpi} DPI: " + "; ".join(wrong))
 
 
-def expect_kept_geometry(folder):
-    if preset_lines(folder)[:5] != DPI_GEOMETRY:
-        raise Failure(f"OK kept the geometry {preset_lines(folder)[:5]}, expected {DPI_GEOMETRY} as read")
+def expect_kept_geometry(folder, geometry=DPI_GEOMETRY):
+    if preset_lines(folder)[:5] != geometry:
+        raise Failure(f"OK kept the geometry {preset_lines(folder)[:5]}, expected {geometry} as read")
 
 
-def run_at_screen_dpi(session, folder, dpi):
+def fitted_on_screen(left, top, width, height):
+    """A window's outer rectangle moved onto the screen (Wine's work area is
+    the whole virtual screen), then shrunk to it."""
+    place = []
+    for start, size, screen in ((left, width, SCREEN[0]), (top, height, SCREEN[1])):
+        start = max(0, min(start, screen - size))
+        place.append((start, min(size, screen)))
+    return [place[0][0], place[1][0], place[0][1], place[1][1]]
+
+
+def run_at_screen_dpi(session, folder, dpi, geometry=DPI_GEOMETRY):
     """The program started on a screen of `dpi`: the window shows the kept
-    geometry at that density and every size of the layout scaled; names
-    typed into the scaled grids reach the exchange file, and OK keeps the
-    geometry as it was read. The place is not scaled: Wine never stretched
-    an older version, which kept the place as it saw it, in screen pixels.
-    A picture of the window is left beside the case's folder."""
+    geometry at that density, fitted onto the screen (moved, then shrunk),
+    and every size of the layout scaled; names typed into the scaled grids
+    reach the exchange file, and OK keeps the geometry as it was read. The
+    place is not scaled: Wine never stretched an older version, which kept
+    the place as it saw it, in screen pixels. A picture of the window is
+    left beside the case's folder."""
     set_screen_dpi(session, dpi)
     try:
         app = App(session, folder)
@@ -1637,10 +1748,11 @@ def run_at_screen_dpi(session, folder, dpi):
             measures = measure(session)
             if measures.dpi != dpi:
                 raise Failure(f"the window reports {measures.dpi} DPI, the prefix was set to {dpi}")
-            want = [int(DPI_GEOMETRY[0]), int(DPI_GEOMETRY[1])] + [scaled(int(v), dpi) for v in DPI_GEOMETRY[2:4]]
+            want = fitted_on_screen(int(geometry[0]), int(geometry[1]),
+                                    *[scaled(int(v), dpi) for v in geometry[2:4]])
             if measures.window != want:
                 raise Failure(f"the window is at {measures.window}, expected {want}")
-            expect_layout_at(measures, dpi, int(DPI_GEOMETRY[4]))
+            expect_layout_at(measures, dpi, int(geometry[4]))
             app.keys("Tab")                  # Edit1
             app.type("1F 平面図")
             app.keys("Tab", "Tab")           # the group-name grid
@@ -1655,7 +1767,7 @@ def run_at_screen_dpi(session, folder, dpi):
             time.sleep(0.5)
             subprocess.run(["import", "-window", app.window, str(folder.parent / f"{folder.name}.window.png")],
                            env=session.env(), capture_output=True, timeout=30)
-            app.keys("Return")
+            app.keys(*CELL_THEN_OK)
             assert_exit(app)
         except Exception:
             session.screenshot(folder.parent / (folder.name + ".png"))
@@ -1665,7 +1777,7 @@ def run_at_screen_dpi(session, folder, dpi):
     finally:
         set_screen_dpi(session, 96)
     expect_written(folder, utf8_file(naming_lines({0: "1F", 1: "2F", 2: "屋根"}, {0: "通り芯", 1: "壁", 2: "建具"})))
-    expect_kept_geometry(folder)
+    expect_kept_geometry(folder, geometry)
     if preset_lines(folder)[7] != "1F 平面図":
         raise Failure(f"the preset file holds the comment {preset_lines(folder)[7]!r}")
 
@@ -1692,7 +1804,9 @@ def case_dpi_144_scales_and_keeps_geometry(session, folder):
 
 
 def case_dpi_192_scales_and_keeps_geometry(session, folder):
-    run_at_screen_dpi(session, folder, 192)
+    """At 192 DPI a window kept at 1200 x 900 is fitted onto the screen,
+    OK and Cancel in sight, and keeps its size in the preset file."""
+    run_at_screen_dpi(session, folder, 192, LARGE_GEOMETRY)
 
 
 def case_dpi_change_rescales_the_window(app, folder):
@@ -1713,7 +1827,7 @@ def case_dpi_change_rescales_the_window(app, folder):
     if back.window != before.window or back.controls != before.controls or back.tab != before.tab:
         raise Failure(f"back at 96 DPI the window is {back.window}, {back.controls}; it was {before.window}, "
                       f"{before.controls}")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "Moved"})))
     expect_kept_geometry(folder)
@@ -1944,7 +2058,8 @@ CASES = {
     "no_exchange_file": (case_no_exchange_file, False),
     "preset_page_three_shift_jis": (case_preset_page_three_shift_jis, prepare_sjis_with_preset),
     "import_through_dialog": (case_import_through_dialog, prepare_jwf),
-    "folder_without_new_files_rewrites_in_place": (case_folder_without_new_files_rewrites_in_place, prepare_fixture_and_preset),
+    "folder_without_new_files_rewrites_in_place": (case_folder_without_new_files_rewrites_in_place,
+                                                   StartsItself(prepare_fixture_and_preset)),
     "clear_then_cancel_keeps_files": (case_clear_then_cancel_keeps_files, prepare_fixture_and_preset),
     "ime_burst_lands_whole": (case_ime_burst_lands_whole, True),
     "held_preset_kept_with_warning": (case_held_preset_kept_with_warning, StartsItself(prepare_fixture_and_preset)),
@@ -1958,12 +2073,13 @@ CASES = {
     "second_copy_defers_to_first": (case_second_copy_defers_to_first, prepare_host_exchange_and_preset),
     "full_disk_is_told": (case_full_disk_is_told, StartsItself(prepare_host_exchange_and_preset)),
     "folder_refusing_new_files_without_preset_is_told": (case_folder_refusing_new_files_without_preset_is_told,
-                                                         prepare_exchange_only),
+                                                         StartsItself(prepare_exchange_only)),
     "off_screen_place_opens_in_sight": (case_off_screen_place_opens_in_sight,
                                         prepare_geometry(["-100000", "-100000", "480", "320", "240"])),
     "widest_panel_shows_both_grids": (case_widest_panel_shows_both_grids,
                                       prepare_geometry(["50", "50", "480", "320", "2147483647"])),
     "escape_in_cell_gives_back_its_text": (case_escape_in_cell_gives_back_its_text, prepare_editing_pages),
+    "enter_in_cell_moves_down_and_enter_is_ok": (case_enter_in_cell_moves_down_and_enter_is_ok, True),
     "page_switch_ends_cell_editing": (case_page_switch_ends_cell_editing, prepare_editing_pages),
     "late_input_method_characters_stay_on_their_page": (case_late_input_method_characters_stay_on_their_page,
                                                         prepare_editing_pages),
@@ -1976,7 +2092,7 @@ CASES = {
     "dpi_144_scales_and_keeps_geometry": (case_dpi_144_scales_and_keeps_geometry,
                                           StartsItself(prepare_geometry(DPI_GEOMETRY))),
     "dpi_192_scales_and_keeps_geometry": (case_dpi_192_scales_and_keeps_geometry,
-                                          StartsItself(prepare_geometry(DPI_GEOMETRY))),
+                                          StartsItself(prepare_geometry(LARGE_GEOMETRY))),
     "dpi_change_rescales_the_window": (case_dpi_change_rescales_the_window, prepare_geometry(DPI_GEOMETRY)),
     # Cases that start from the release package, run by the host simulator.
     "package_ok_through_host": (case_package_ok_through_host, FROM_PACKAGE),

@@ -39,6 +39,21 @@ bool THeadlessHost::SetClipboardText(const std::u16string& text) {
     return true;
 }
 
+std::vector<TMonitor> THeadlessHost::Monitors() const {
+    std::vector<TMonitor> monitors;
+    for (std::size_t i = 0; i < workAreas.size(); ++i) {
+        monitors.push_back({workAreas[i], i < monitorDpis.size() ? monitorDpis[i] : scale.dpi});
+    }
+    return monitors;
+}
+
+void THeadlessHost::SetFormBounds(const TBounds& bounds) {
+    bounds_ = bounds;
+    const std::vector<TMonitor> monitors = Monitors();
+    const TMonitor* monitor = MonitorOf(bounds, monitors);
+    if (monitor && static_cast<std::size_t>(monitor - monitors.data()) < monitorDpis.size()) scale.dpi = monitor->dpi;
+}
+
 void THeadlessHost::CloseForm() {
     if (closed) return;
     closed = true;

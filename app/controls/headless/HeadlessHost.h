@@ -25,6 +25,10 @@ public:
     // The monitors' work areas, the primary first: one screen of 1024 x 768
     // unless a test gives others.
     std::vector<TBounds> workAreas{TBounds{0, 0, 1024, 768}};
+    // The monitors' densities, in the same order, where a test gives them (a
+    // system that gives each monitor its own): the window placed on one
+    // takes its density. A monitor without one has the window's.
+    std::vector<TDpi> monitorDpis;
     // The window's density: the design's (96 DPI) unless a test gives another.
     TFormScale scale;
 
@@ -49,8 +53,8 @@ public:
     bool ExecuteOpenDialog(TOpenDialog& dialog) override;
     void CloseForm() override;
     TBounds FormBounds() const override { return bounds_; }
-    void SetFormBounds(const TBounds& bounds) override { bounds_ = bounds; }
-    std::vector<TBounds> WorkAreas() const override { return workAreas; }
+    void SetFormBounds(const TBounds& bounds) override;
+    std::vector<TMonitor> Monitors() const override;
     std::optional<std::u16string> ClipboardText() override;
     bool SetClipboardText(const std::u16string& text) override;
     TFormScale FormScale() const override { return scale; }
