@@ -114,8 +114,10 @@ void TForm1::ChangePage(const std::u16string& what, const std::function<void()>&
     ClearStatus();
 }
 
+// Back to what the label says while nothing happens (that no exchange file
+// was found, or nothing).
 void TForm1::ClearStatus() {
-    if (!LabelM.Text().empty()) LabelM.SetText(u"");
+    if (LabelM.Text() != restingStatus_) LabelM.SetText(restingStatus_);
 }
 
 void TForm1::ShowClipboardFailure() { LabelM.SetText(u"クリップボードを使えませんでした"); }
