@@ -136,7 +136,7 @@ bool TForm1::NamesFitOrUserGoesOn() {
     if (names.empty()) return true;
     std::u16string text = u"交換ファイル（" + std::u16string(kExchangeFileName) + u"）は " +
                           CodePageName(platform::AnsiCodePage()) +
-                          u"で書きます。次の名前の文字はこの文字コードにないため、図面では「?」になります。\r\n";
+                          u"で書きます。\r\n次の名前の文字はこの文字コードにないため、図面では「?」になります。\r\n";
     const std::u16string page = u"ページ" + TabControl1.Tabs[static_cast<std::size_t>(LayN - 1)] + u" ";
     for (std::size_t i = 0; i < names.size() && i < kNamesListed; ++i) {
         text += u"\r\n" + page + RowName(names[i]) + u"「" + names[i].name + u"」: " + names[i].lost;

@@ -92,7 +92,7 @@ TEST(NamesInCodePage, OkShowsThemAndTheUserGoesBackOrOn) {
     ScopedCodePage shiftJis(932);
     const std::string hostFile = "hq\r\nlg2\r\nly5\r\n";  // Shift-JIS, no mark
     const std::u16string listed =
-        u"交換ファイル（JWC_TEMP.TXT）は Shift-JIS（コードページ 932）で書きます。"
+        u"交換ファイル（JWC_TEMP.TXT）は Shift-JIS（コードページ 932）で書きます。\r\n"
         u"次の名前の文字はこの文字コードにないため、図面では「?」になります。\r\n"
         u"\r\nページ① レイヤグループ 0「😀絵文字」: 😀"
         u"\r\nページ① レイヤ 1-2「𠮷野家」: 𠮷\r\n"
