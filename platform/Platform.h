@@ -78,7 +78,9 @@ struct ReadFailure {
 // Reads a whole text file while other programs may not write it. Nothing
 // (std::nullopt) when the file is missing or cannot be read whole; then
 // `failure`, when given, says which and why (after a whole read it holds
-// no reason).
+// no reason). On Windows another program's brief hold on the file (a
+// sharing or lock violation; access denied while the file stands) is waited
+// out as WriteTextLines waits, for about 3 s.
 std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure = nullptr);
 
 // Receives the lines of a text file as ReadTextLines reads them.

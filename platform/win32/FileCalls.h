@@ -1,5 +1,5 @@
-// The system calls by which platform/win32 writes and replaces a file, and the
-// clock by which it waits out another program's hold, in one table. The
+// The system calls by which platform/win32 opens, writes and replaces a file,
+// and the clock by which it waits out another program's hold, in one table. The
 // platform layer makes every such call through it; a test puts one of its
 // own in place to give a failure that the system gives rarely (a full disk)
 // or that Wine never gives (a replacement that could not be moved after the

@@ -138,9 +138,10 @@ bool WritePieces(HANDLE file, const PieceSource& next) {
 //
 // Virus scanners, search indexers and sync clients open a file that was just
 // written, and editors keep files open: while they do, Windows refuses to
-// replace, rename or remove it. Each step of a write that such a hold
-// refuses is tried again after a pause that grows, for about 3 s, as common
-// Windows software does; a step that fails otherwise fails at once.
+// read, replace, rename or remove it. Each step of a read or a write that
+// such a hold refuses is tried again after a pause that grows, for about
+// 3 s, as common Windows software does; a step that fails otherwise fails at
+// once.
 
 constexpr ULONGLONG kPatienceMs = 3000;
 constexpr DWORD kFirstPauseMs = 10;
@@ -196,15 +197,14 @@ bool NameTaken(const std::u16string& path) {
     return !NamesNothing(GetLastError());
 }
 
-// Opens a file for writing, shared with no other program; `disposition`
-// creates it or opens the one there. Access denied counts as a hold only
-// where a file of that name stands: for a free name it means that the
-// folder lets no file be created.
-Handle OpenForWriting(const std::u16string& path, DWORD access, DWORD disposition) {
+// Opens a file as CreateFileW does, waiting out another program's hold, for
+// reading and writing alike. Access denied counts as a hold only where a
+// file of that name stands: for a free name it means that the folder lets no
+// file be created. A file gone meanwhile is not waited for.
+Handle OpenPatiently(const std::u16string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
     TPatience patience;
     for (;;) {
-        const HANDLE file =
-            FileCalls().createFile(Wide(path), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = FileCalls().createFile(Wide(path), access, share, nullptr, disposition, flags, nullptr);
         if (file != INVALID_HANDLE_VALUE) return Handle(file);
         const DWORD error = GetLastError();
         const bool mayBeHeld = error != ERROR_ACCESS_DENIED || NameTaken(path);
@@ -213,6 +213,12 @@ Handle OpenForWriting(const std::u16string& path, DWORD access, DWORD dispositio
             return Handle(INVALID_HANDLE_VALUE);
         }
     }
+}
+
+// Opens a file for writing, shared with no other program; `disposition`
+// creates it or opens the one there.
+Handle OpenForWriting(const std::u16string& path, DWORD access, DWORD disposition) {
+    return OpenPatiently(path, access, 0, disposition, FILE_ATTRIBUTE_NORMAL);
 }
 
 // Moves a file onto a name, replacing what stands there.
@@ -384,9 +390,10 @@ ReadingFile::ReadingFile(const std::u16string& path, ReadFailure& why) {
         return;
     }
     // Others may read the file meanwhile but not write it; a file that
-    // another program holds open for writing is refused here.
-    Handle file(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    // another program holds open for writing (a scanner, the host still
+    // writing it) is waited for as a write waits, then refused.
+    Handle file = OpenPatiently(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
     LARGE_INTEGER size{};
     if (!file.ok() || !GetFileSizeEx(file.get(), &size)) {
         const DWORD error = GetLastError();
@@ -409,7 +416,9 @@ ReadingFile::~ReadingFile() {
 bool ReadingFile::Read(char* buffer, std::size_t capacity, std::size_t& got, ReadFailure& why) {
     DWORD read = 0;
     const DWORD want = capacity > (1u << 30) ? (1u << 30) : static_cast<DWORD>(capacity);
-    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &read, nullptr)) {
+    // A range that another program has locked is waited for; a refused read
+    // leaves the file's position where it was.
+    if (!Patiently([&] { return ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &read, nullptr) != FALSE; })) {
         const DWORD error = GetLastError();
         why = {NamesNothing(error), ErrorText(error)};
         return false;

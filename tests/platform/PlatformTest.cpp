@@ -414,30 +414,6 @@ TEST(TextFile, AFailedReadSaysWhetherTheFileIsMissingAndWhy) {
     EXPECT_TRUE(failure.reason.empty());
 }
 
-// Reading denies others write access: a file that another program holds
-// open for writing is refused, one held open for reading is read.
-TEST(TextFile, FileOpenForWritingElsewhereIsRefused) {
-#ifdef _WIN32
-    TempDir dir;
-    WriteBytes(dir.path() / "held.txt", "\xEF\xBB\xBFhq\r\n");
-    {
-        std::ofstream writer(dir.path() / "held.txt", std::ios::binary | std::ios::app);
-        ASSERT_TRUE(writer.is_open());
-        EXPECT_FALSE(platform::ReadTextFile(dir.File("held.txt")));
-    }
-    {
-        std::ifstream reader(dir.path() / "held.txt", std::ios::binary);
-        ASSERT_TRUE(reader.is_open());
-        const auto read = platform::ReadTextFile(dir.File("held.txt"));
-        ASSERT_TRUE(read);
-        EXPECT_EQ(read->text, u"hq\r\n");
-    }
-    EXPECT_TRUE(platform::ReadTextFile(dir.File("held.txt")));
-#else
-    SKIP_FOR_PLATFORM("file sharing modes are a Windows matter");
-#endif
-}
-
 TEST(Files, ExistsAndDelete) {
     TempDir dir;
     WriteBytes(dir.path() / "a.txt", "x");

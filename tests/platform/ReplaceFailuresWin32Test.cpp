@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,6 +80,11 @@ ULONGLONG WINAPI TestClock() { return Script().clock; }
 void WINAPI TestSleep(DWORD ms) {
     Script().clock += ms;
     Script().slept += ms;
+}
+// Real time, by which real holds end, with the pauses counted.
+void WINAPI CountedSleep(DWORD ms) {
+    Script().slept += ms;
+    Sleep(ms);
 }
 
 // Creating our new file beside the target is refused.
@@ -153,13 +159,30 @@ public:
     TTestCalls& operator=(const TTestCalls&) = delete;
 };
 
-// Another program's handle on a file (others may only read it), closed
-// after `ms` of real time or when the object goes.
+// How another program holds a file.
+enum class THoldKind {
+    Writing,  // open for writing; others may only read it
+    Reading,  // open for reading; others may read and write it
+    Locked,   // shared with everyone, its bytes locked against all others
+};
+
+// Another program's handle on a file, closed after `ms` of real time or when
+// the object goes.
 class THold {
 public:
-    THold(const fs::path& path, int ms) {
-        handle_ = CreateFileW(path.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    THold(const fs::path& path, int ms, THoldKind kind = THoldKind::Writing) {
+        const DWORD access = kind == THoldKind::Reading ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+        const DWORD share = kind == THoldKind::Writing ? FILE_SHARE_READ
+                                                       : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        handle_ = CreateFileW(path.wstring().c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+        if (handle_ != INVALID_HANDLE_VALUE && kind == THoldKind::Locked) {
+            OVERLAPPED whole{};
+            if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                            &whole)) {
+                Release();
+            }
+        }
         if (handle_ != INVALID_HANDLE_VALUE && ms > 0) {
             releaser_ = std::thread([this, ms] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -380,6 +403,100 @@ TEST(ReplaceFailures, AScannerOnTheNewFileAndOnTheBackupIsWaitedOut) {
     EXPECT_GT(tries[stem + L".bak"], 1) << "the hold on the backup refused no removal";
     EXPECT_EQ(ReadBytes(target), kNew);
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"t506.dat"});
+}
+
+// --- Reading waits as writing does -------------------------------------------
+
+namespace {
+
+// Reads a file as a caller of the platform layer does, whole or line by line;
+// the lines read, or nothing when the read failed.
+std::optional<std::vector<std::u16string>> ReadLines(const fs::path& path, bool byLines,
+                                                     platform::ReadFailure& failure) {
+    const std::u16string name = testing_support::ToU16Path(path);
+    std::vector<std::u16string> lines;
+    if (byLines) {
+        struct Collector final : platform::LineReceiver {
+            std::vector<std::u16string>& lines;
+            explicit Collector(std::vector<std::u16string>& to) : lines(to) {}
+            void Line(std::u16string_view line) override { lines.emplace_back(line); }
+        } collector(lines);
+        if (!platform::ReadTextLines(name, collector, &failure)) return std::nullopt;
+        return lines;
+    }
+    const auto read = platform::ReadTextFile(name, &failure);
+    if (!read) return std::nullopt;
+    for (const std::u16string_view line : platform::SplitLines(read->text)) lines.emplace_back(line);
+    return lines;
+}
+
+}  // namespace
+
+// Another program opening the file a moment (a scanner on what the host has
+// just written, an editor saving) is waited out by both readers, by the hold
+// on the file and by a lock on its bytes; a program that only reads the file
+// keeps no one waiting. The holds are real and end after 0.15 s.
+TEST(ReadHolds, ABriefHoldIsWaitedOutByEveryReader) {
+    struct Case {
+        const char* what;
+        THoldKind kind;
+        int ms;  // the hold ends after so long; 0: after the read
+        bool waits;
+    };
+    const Case cases[] = {
+        {"open for writing elsewhere", THoldKind::Writing, 150, true},
+        {"its bytes locked elsewhere", THoldKind::Locked, 150, true},
+        {"open for reading elsewhere", THoldKind::Reading, 0, false},
+    };
+    TempDir dir;
+    const fs::path file = dir.path() / "JWC_TEMP.TXT";
+    WriteBytes(file, "\xEF\xBB\xBFlg2\r\nly5\r\n");
+    for (const Case& c : cases) {
+        for (const bool byLines : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (byLines ? ", line by line" : ", whole"));
+            THold hold(file, c.ms, c.kind);
+            ASSERT_TRUE(hold.held());
+            TTestCalls calls([](TFileCalls& calls) {
+                calls.tickCount = &GetTickCount64;
+                calls.sleep = &CountedSleep;
+            });
+            platform::ReadFailure failure;
+            const auto lines = ReadLines(file, byLines, failure);
+            ASSERT_TRUE(lines) << U8(failure.reason);
+            EXPECT_EQ(*lines, (std::vector<std::u16string>{u"lg2", u"ly5"}));
+            EXPECT_EQ(Script().slept > 0, c.waits);
+        }
+    }
+}
+
+// A hold that outlasts the wait: the read fails as one of a file that is
+// there (not missing), with the system's reason, after about 3 s of the
+// clock. Where no file stands nothing is waited for.
+TEST(ReadHolds, AHoldLongerThanTheWaitFailsWithTheReasonAndNoFileIsNotWaitedFor) {
+    TempDir dir;
+    const fs::path file = dir.path() / "t506.dat";
+    WriteBytes(file, "\xEF\xBB\xBF" "50\r\n");
+    for (const THoldKind kind : {THoldKind::Writing, THoldKind::Locked}) {
+        for (const bool byLines : {false, true}) {
+            SCOPED_TRACE(std::string(kind == THoldKind::Writing ? "held" : "locked") + (byLines ? ", lines" : ""));
+            THold hold(file, 0, kind);
+            ASSERT_TRUE(hold.held());
+            TTestCalls calls;  // the test's clock: the wait takes no time
+            platform::ReadFailure failure{true, {}};
+            EXPECT_FALSE(ReadLines(file, byLines, failure));
+            EXPECT_FALSE(failure.missing);
+            EXPECT_FALSE(failure.reason.empty());
+            EXPECT_GE(Script().slept, 2900u);
+            EXPECT_LT(Script().slept, 3000u + 1000u);
+        }
+    }
+    for (const bool byLines : {false, true}) {
+        TTestCalls calls;
+        platform::ReadFailure failure;
+        EXPECT_FALSE(ReadLines(dir.path() / "none.dat", byLines, failure));
+        EXPECT_TRUE(failure.missing);
+        EXPECT_EQ(Script().slept, 0u);
+    }
 }
 
 #endif  // _WIN32
