@@ -56,6 +56,8 @@ bool TForm1::SaveAtOk() {
             }
             namesSeen = true;
         }
+        LabelM.SetText(u"処理中です");  // a held file may take a few seconds
+        LabelM.Repaint();
         if (!pagesDone) pagesDone = SavePages();
         if (pagesDone && !ExchangeUnreadable()) {
             RunGaibuProc();
@@ -77,7 +79,7 @@ bool TForm1::SaveAtOk() {
         }
         break;
     }
-    if (ExchangeReadFailure && !ExchangeWriteFailure) {
+    if (ExchangeReadFailure && ExchangeReadFailure->missing && !ExchangeWriteFailure) {
         // No exchange file stood at start: the one written is new, which the
         // user hears of before the window goes.
         LabelM.SetText(std::u16string(DatWriteFailure || DatFileUnreadable ? u"" : u"ページを保存し、") +

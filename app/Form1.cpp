@@ -142,6 +142,7 @@ void TForm1::FormShow() {
     OKflag = false;
 
     JG.reset();
+    ExchangeReadFailure.reset();
     ReadExchangeFile();
     restingStatus_ = ExchangeReadFailure && ExchangeReadFailure->missing ? kNoExchangeFileStatus : u"";
     LabelM.SetText(restingStatus_);

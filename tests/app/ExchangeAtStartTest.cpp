@@ -113,6 +113,7 @@ TEST(ExchangeAtStart, EndingWhileItCannotBeReadLeavesTheDrawingAlone) {
     EXPECT_EQ(f.host.questions.size(), 1u);
     EXPECT_NE(f.host.questions[0].text.find(u"\r\n［終了］図面は変更されず、Jw_cad には「未実行」と表示されます。"),
               std::u16string::npos);
+    EXPECT_EQ(f.host.lingered, 0);  // no file was made to tell of
     EXPECT_NE(ReadBytes(f.Preset()).find("\r\nnamed\r\n"), std::string::npos);
     f.Release();
     EXPECT_EQ(ReadBytes(f.Exchange()), kHostFile);
