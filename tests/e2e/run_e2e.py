@@ -29,6 +29,7 @@ the run: its cover must not vanish unnoticed.
 """
 
 import argparse
+import contextlib
 import copy
 import ctypes
 import ctypes.util
@@ -958,6 +959,34 @@ def release_held_file(holder):
         raise Failure("hold_file did not let the file go")
 
 
+@contextlib.contextmanager
+def started_while_held(session, folder, name):
+    """The program started while another program holds the file `name` of
+    its folder for longer than the start waits. Yields the program, once the
+    warning at start has been read and closed with Enter, the holder and what
+    the warning said; on the way out the program is stopped and the holder
+    ended, and a failure leaves a picture of the screen beside the folder."""
+    session.wait_wine()
+    holder = start_helper(session, session.hold_file, windows_path(folder / name), ready="held")
+    try:
+        app = App(session, folder, wait_wine=False)
+        try:
+            box = session.find_window(WARNING_TITLE, STEP_TIMEOUT)
+            if not box:
+                raise Failure("no warning at start")
+            said = window_text(session, WARNING_TITLE)
+            app.keys("Return", window=box)
+            session.wait_window_gone(WARNING_TITLE)
+            yield app, holder, said
+        except Exception:
+            session.screenshot(folder.parent / (folder.name + ".png"))
+            raise
+        finally:
+            app.stop()
+    finally:
+        release_held_file(holder)
+
+
 def case_held_preset_kept_with_warning(session, folder):
     """A preset file that another program holds open for writing while the
     program starts: a warning says that the stored pages could not be read
@@ -966,35 +995,15 @@ def case_held_preset_kept_with_warning(session, folder):
     file, which could now be written, stays byte for byte as it was."""
     if not session.hold_file:
         raise Skipped("the hold_file helper was not given (--hold-file)")
-    session.wait_wine()
-    holder = subprocess.Popen([session.wine_run, str(session.hold_file), windows_path(folder / PRESET)],
-                              env=session.env(), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE)
-    try:
-        if holder.stdout.readline().strip() != b"held":
-            raise Failure(f"hold_file could not hold the preset file: {holder.stderr.read().decode()[-300:]}")
-        app = App(session, folder, wait_wine=False)
-        try:
-            box = session.find_window(WARNING_TITLE, STEP_TIMEOUT)
-            if not box:
-                raise Failure("no warning appeared")
-            time.sleep(0.3)
-            app.keys("Return", window=box)
-            session.wait_window_gone(WARNING_TITLE)
-            # Only what the program remembers of the failed read keeps the
-            # preset file from being written at OK now.
-            release_held_file(holder)
-            app.keys(*TO_GROUP_GRID)
-            app.type("New")
-            app.keys("Return")
-            assert_exit(app)
-        except Exception:
-            session.screenshot(folder.parent / (folder.name + ".png"))
-            raise
-        finally:
-            app.stop()
-    finally:
+    with started_while_held(session, folder, PRESET) as (app, holder, said):
+        expect_said(said, "保存されているページ（t506.dat）を読み込めませんでした。")
+        # Only what the program remembers of the failed read keeps the
+        # preset file from being written at OK now.
         release_held_file(holder)
+        app.keys(*TO_GROUP_GRID)
+        app.type("New")
+        app.keys("Return")
+        assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "New"})))
     if (folder / PRESET).read_bytes() != old_preset():
         raise Failure("the preset file was changed")
@@ -1324,36 +1333,18 @@ def case_exchange_held_at_start_told_and_read_again(session, folder):
     do. OK reads it again; still held, it writes no name (no other encoding,
     no other layer group) and offers a way back; once the hold is over, OK
     writes the names in UTF-8 with the mark and restores group 2, layer 5."""
-    session.wait_wine()
-    holder = start_helper(session, session.hold_file, windows_path(folder / EXCHANGE), ready="held")
-    try:
-        app = App(session, folder, wait_wine=False)
-        try:
-            box = session.find_window(WARNING_TITLE, STEP_TIMEOUT)
-            if not box:
-                raise Failure("no warning at start")
-            expect_said(window_text(session, WARNING_TITLE), "交換ファイル（JWC_TEMP.TXT）を読み込めませんでした。",
-                        "［ＯＫ］を押したときにもう一度読み込みます。")
-            app.keys("Return", window=box)
-            session.wait_window_gone(WARNING_TITLE)
-            app.keys(*TO_GROUP_GRID)
-            app.type("Held")
-            app.keys("alt+y")
-            expect_said(answer_warning(app, "b"), "読み込めないため、レイヤ名を書き込めません。", "［戻る］")
-            expect_running(app, "戻る")
-            if (folder / EXCHANGE).read_bytes() != HOST_EXCHANGE_G2L5:
-                raise Failure("the exchange file was changed although it could not be read")
-            end_helper(holder)
-            app.keys("alt+y")
-            assert_exit(app)
-        except Exception:
-            session.screenshot(folder.parent / (folder.name + ".png"))
-            raise
-        finally:
-            app.stop()
-    finally:
-        if holder.poll() is None:
-            end_helper(holder)
+    with started_while_held(session, folder, EXCHANGE) as (app, holder, said):
+        expect_said(said, "交換ファイル（JWC_TEMP.TXT）を読み込めませんでした。", "［ＯＫ］を押したときにもう一度読み込みます。")
+        app.keys(*TO_GROUP_GRID)
+        app.type("Held")
+        app.keys("alt+y")
+        expect_said(answer_warning(app, "b"), "読み込めないため、レイヤ名を書き込めません。", "［戻る］")
+        expect_running(app, "戻る")
+        if (folder / EXCHANGE).read_bytes() != HOST_EXCHANGE_G2L5:
+            raise Failure("the exchange file was changed although it could not be read")
+        release_held_file(holder)
+        app.keys("alt+y")
+        assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "Held"}, current=(2, 5))))
     if preset_lines(folder)[8] != "Held":
         raise Failure(f"the preset file holds {preset_lines(folder)[8]!r} as group 0 of page 1")
