@@ -158,7 +158,35 @@ void TForm1::FormShow() {
     }
     TabControl1.SetTabIndex(LayN - 1);
     ShowPage(LayN);
+    TellDatFileRecovery();
     if (DatFileUnreadable) WarnDatFileUnreadable();
+}
+
+// Told once, at start, when a save of the pages had been cut short: which
+// pages were taken back from which file, or that the pages that save was
+// writing were incomplete and are gone.
+void TForm1::TellDatFileRecovery() {
+    const platform::SaveRecovery& recovery = DatFileRecovery;
+    const auto isNewFile = [](const std::u16string& path) { return path.ends_with(u".tmp"); };
+    const std::u16string name = NameOfPath(DatFile);
+    std::u16string text = u"前回、ページ（" + name + u"）の保存が途中で終わっていました。\r\n";
+    if (!recovery.source.empty()) {
+        const bool newPages = isNewFile(recovery.source);
+        text += newPages ? u"そのとき保存しようとしていたページを" : u"その前に保存されていたページを";
+        text += u"、残っていたファイル " + NameOfPath(recovery.source) + u" から読み込みました。";
+        if (recovery.recovered) {
+            text += u"このファイルは " + name + u" に戻しました。";
+        } else {
+            text += u"このファイルを " + name + u" に戻せませんでした。" + ReasonLine(recovery.reason) +
+                    u"\r\n［ＯＫ］を押すと " + name + u" に保存します。";
+        }
+        if (!newPages) text += u"\r\n前回の［ＯＫ］でのページの変更は残っていません。";
+    } else if (std::any_of(recovery.removed.begin(), recovery.removed.end(), isNewFile)) {
+        text += u"書きかけのファイルは使えないため削除しました。前回の［ＯＫ］でのページの変更は残っていません。";
+    } else {
+        return;  // nothing put back, nothing of the user's lost: only leftovers removed
+    }
+    host_.ShowWarning(u"お知らせ", text);
 }
 
 // Told once, at start: the stored pages are not lost, but this run's pages
@@ -184,14 +212,18 @@ void TForm1::WarnUnsaved() {
     if (DatWriteFailure) {
         const std::u16string name = NameOfPath(DatFile);
         if (!text.empty()) text += u"\r\n\r\n";
-        text += u"ページ（" + name + u"）を保存できませんでした。" + ReasonLine(*DatWriteFailure) +
-                u"\r\n今回のページの変更は残りません。";
-        if (!ExchangeWriteFailure) text += u"図面にはレイヤ名が付きました。";
+        text += u"ページ（" + name + u"）を保存できませんでした。" + ReasonLine(*DatWriteFailure) + u"\r\n";
+        // Left under a name of the tool's own, the new pages or the old ones
+        // come back at the next start.
         const std::u16string& stranded = DatWriteFailure->strandedCopy;
-        if (!stranded.empty()) {
-            text += u"\r\nページのファイルは " + NameOfPath(stranded) + u" という名前で残っています。名前を " + name +
-                    u" に変えると、次回から使えます。";
+        const std::u16string comesBack = u" というファイルに残っていて、次に起動したときに " + name + u" に戻ります。";
+        if (stranded.ends_with(u".tmp")) {
+            text += u"今回のページは " + NameOfPath(stranded) + comesBack;
+        } else {
+            text += u"今回のページの変更は残りません。";
+            if (!stranded.empty()) text += u"それまでのページは " + NameOfPath(stranded) + comesBack;
         }
+        if (!ExchangeWriteFailure) text += u"図面にはレイヤ名が付きました。";
     }
     if (!text.empty()) host_.ShowWarning(u"警告", text);
 }

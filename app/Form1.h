@@ -50,6 +50,9 @@ public:
     // not shown, and OK does not replace them with the empty ones that are.
     bool DatFileUnreadable = false;
     std::u16string DatFileReadError;  // why, in the system's words
+    // What the start found of a save of the preset file that was cut short
+    // (the tool ended, the power failed), and put back; the user is told.
+    platform::SaveRecovery DatFileRecovery;
     // What OK could not write, and why; nothing when it was written. The
     // user is told before the tool ends.
     std::optional<platform::WriteFailure> ExchangeWriteFailure;
@@ -101,6 +104,7 @@ public:
 private:
     void FitNameColumns();
     void WarnDatFileUnreadable();
+    void TellDatFileRecovery();
     void WarnUnsaved();
     void ClearVisiblePage();
     // Empties the name columns of both grids (the row headers stay).
