@@ -115,13 +115,16 @@ controls::TQuestion TForm1::FailedSaveQuestion() const {
     if (DatWriteFailure) {
         const std::u16string name = NameOfPath(DatFile);
         text = u"ページ（" + name + u"）を保存できませんでした。" + ReasonLine(*DatWriteFailure);
+        // Left under a name of the tool's own, the new pages or the old ones
+        // come back at the next start.
         const std::u16string& stranded = DatWriteFailure->strandedCopy;
+        const bool newPagesKept = stranded.ends_with(u".tmp");
         if (!stranded.empty()) {
-            text += u"\r\nページのファイルは " + NameOfPath(stranded) + u" という名前で残っています。名前を " + name +
-                    u" に変えると、次回から使えます。";
+            text += (newPagesKept ? u"\r\n今回のページは " : u"\r\nそれまでのページは ") + NameOfPath(stranded) +
+                    u" というファイルに残っていて、次に起動したときに " + name + u" に戻ります。";
         }
-        end = u"今回のページの変更は残りません。" +
-              std::u16string(ExchangeUnreadable() ? kDrawingUnchanged : u"図面にはレイヤ名を付けます。");
+        end = std::u16string(newPagesKept ? u"" : u"今回のページの変更は残りません。") +
+              (ExchangeUnreadable() ? kDrawingUnchanged : u"図面にはレイヤ名を付けます。");
     } else {
         text = ExchangeFailureText();
         end = kDrawingUnchanged;

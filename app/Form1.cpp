@@ -156,6 +156,7 @@ void TForm1::FormShow() {
     }
     TabControl1.SetTabIndex(LayN - 1);
     ShowPage(LayN);
+    TellDatFileRecovery();
     WarnUnreadAtStart();
 }
 
@@ -177,6 +178,33 @@ bool TForm1::ReadExchangeFile() {
         JG->S_Init();
     }
     return read;
+}
+
+// Told once, at start, when a save of the pages had been cut short: which
+// pages were taken back from which file, or that the pages that save was
+// writing were incomplete and are gone.
+void TForm1::TellDatFileRecovery() {
+    const platform::SaveRecovery& recovery = DatFileRecovery;
+    const auto isNewFile = [](const std::u16string& path) { return path.ends_with(u".tmp"); };
+    const std::u16string name = NameOfPath(DatFile);
+    std::u16string text = u"前回、ページ（" + name + u"）の保存が途中で終わっていました。\r\n";
+    if (!recovery.source.empty()) {
+        const bool newPages = isNewFile(recovery.source);
+        text += newPages ? u"そのとき保存しようとしていたページを" : u"その前に保存されていたページを";
+        text += u"、残っていたファイル " + NameOfPath(recovery.source) + u" から読み込みました。";
+        if (recovery.recovered) {
+            text += u"このファイルは " + name + u" に戻しました。";
+        } else {
+            text += u"このファイルを " + name + u" に戻せませんでした。" + ReasonLine(recovery.reason) +
+                    u"\r\n［ＯＫ］を押すと " + name + u" に保存します。";
+        }
+        if (!newPages) text += u"\r\n前回の［ＯＫ］でのページの変更は残っていません。";
+    } else if (std::any_of(recovery.removed.begin(), recovery.removed.end(), isNewFile)) {
+        text += u"書きかけのファイルは使えないため削除しました。前回の［ＯＫ］でのページの変更は残っていません。";
+    } else {
+        return;  // nothing put back, nothing of the user's lost: only leftovers removed
+    }
+    host_.ShowWarning(u"お知らせ", text);
 }
 
 // Told once, at start, in one warning: the stored pages are not lost, but

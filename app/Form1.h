@@ -51,6 +51,9 @@ public:
     // not shown, and OK does not replace them with the empty ones that are.
     bool DatFileUnreadable = false;
     std::u16string DatFileReadError;  // why, in the system's words
+    // What the start found of a save of the preset file that was cut short
+    // (the tool ended, the power failed), and put back; the user is told.
+    platform::SaveRecovery DatFileRecovery;
     // Why the exchange file was not read whole at start; nothing when it
     // was. `missing`: there was none (the tool was not started by the host,
     // or the host wrote it elsewhere); OK then creates it. Otherwise it
@@ -116,6 +119,8 @@ private:
     void FitNameColumns();
     // What could not be read at start, and what OK will do about it.
     void WarnUnreadAtStart();
+    // What the start put back of a save of the pages that was cut short.
+    void TellDatFileRecovery();
     // Reads the exchange file into a new JG (with the writer reset) and
     // keeps it when it was read whole, or when there is no JG yet;
     // ExchangeReadFailure says how it went.

@@ -7,6 +7,10 @@
 //   line 7      LayN (1 to 20; anything else reads as 1)
 //   line 8 + (p - 1) * 273 + r   page p: r = 0 comment, 1..16 group names,
 //                                17..272 layer names
+//
+// Whole, the file has all 5467 lines, the last one ended: the start takes
+// back a whole copy that an interrupted save left beside it
+// (razodira::RecoverInterruptedSave) by that.
 #include <string>
 #include <vector>
 
@@ -19,6 +23,21 @@ namespace {
 constexpr std::size_t kLinesPerPage = kPageTexts;
 constexpr std::size_t kHeaderLines = 7;
 constexpr std::size_t kPresetLines = kHeaderLines + TForm1::kPageCount * kLinesPerPage;  // 5467
+
+// The lines of a preset file's text as they are read: up to 5467, the rest
+// ignored.
+std::vector<std::u16string_view> PresetLines(std::u16string_view text) {
+    std::vector<std::u16string_view> lines = platform::SplitLines(text);
+    if (lines.size() > kPresetLines) lines.resize(kPresetLines);
+    return lines;
+}
+
+// A preset file as SaveDatFile writes it whole: all its lines there, the
+// last one ended. A save cut short (a crash, a power cut) leaves fewer.
+bool IsWholePreset(std::u16string_view text) {
+    const bool lastLineEnded = !text.empty() && (text.back() == u'\n' || text.back() == u'\r');
+    return lastLineEnded && PresetLines(text).size() == kPresetLines;
+}
 
 // A text must stay on its own line: a line break (or a NUL, which ends the
 // text when read) inside it would shift every later line of the file.
@@ -43,9 +62,14 @@ void TForm1::OpenDatFile() {
 
     DatFileUnreadable = false;
     DatFileReadError.clear();
-    if (!FileThere(DatFile)) return;
+    // Pages that an interrupted save left beside the file come back first;
+    // where they could not take its place they are read where they are.
+    DatFileRecovery = razodira::RecoverInterruptedSave(DatFile, IsWholePreset);
+    const std::u16string& source =
+        DatFileRecovery.recovered || DatFileRecovery.source.empty() ? DatFile : DatFileRecovery.source;
+    if (!FileThere(source)) return;
     platform::ReadFailure failure;
-    const auto decoded = platform::ReadTextFile(DatFile, &failure);
+    const auto decoded = platform::ReadTextFile(source, &failure);
     if (!decoded) {
         // There but not read (another program holds it open for writing, no
         // access): the pages start empty, as on a first run, but the stored
@@ -54,9 +78,8 @@ void TForm1::OpenDatFile() {
         DatFileReadError = failure.reason;
         return;
     }
-    const auto lines = platform::SplitLines(decoded->text);
-    const std::size_t count = std::min(lines.size(), kPresetLines);
-    for (std::size_t i = 0; i < count; ++i) {
+    const auto lines = PresetLines(decoded->text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::u16string_view line = lines[i];
         switch (i + 1) {
             case 1: Fmx = ToInt(line); break;

@@ -7,6 +7,7 @@
 // marked read-only is no failure to tell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "tests/app/FormInFolder.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/WriteLimit.h"
+#include "util/MyFunc.h"
 #ifdef _WIN32
 #include "platform/win32/FileCalls.h"
 #endif
@@ -226,8 +228,9 @@ BOOL WINAPI MovePresetRefused(LPCWSTR from, LPCWSTR to, DWORD flags) {
 }  // namespace
 
 // The rarest failure: the preset file's name left empty, and the pages only
-// under a name of the tool's own. The question names that file.
-TEST(UnsavedWarning, PagesLeftUnderAnotherNameAreNamed) {
+// under a name of the tool's own. The question names that file, and the
+// next start puts it back and says so.
+TEST(UnsavedWarning, PagesLeftUnderAnotherNameAreNamedAndComeBackAtTheNextStart) {
     FormInFolder f;
     WriteBytes(f.Exchange(), kHostFile);
     WriteBytes(f.Preset(), "\xEF\xBB\xBF" + form_testing::Lines({"1", "2", "3", "4", "5", "", "1", "kept"}));
@@ -238,11 +241,32 @@ TEST(UnsavedWarning, PagesLeftUnderAnotherNameAreNamed) {
         NameThenOk(f);
         platform::FileCalls() = platform::TFileCalls{};
     }
-    const std::u16string stranded = u"t506.dat." + testing_support::U16(std::to_string(GetCurrentProcessId())) + u".tmp";
+    ASSERT_TRUE(f.form.DatWriteFailure);
+    const std::u16string stranded = NameOfPath(f.form.DatWriteFailure->strandedCopy);
+    EXPECT_TRUE(stranded.starts_with(u"t506.dat.~") && stranded.ends_with(u".tmp")) << testing_support::U8(stranded);
     ASSERT_EQ(f.host.questions.size(), 1u);
-    EXPECT_TRUE(Holds(f.host.questions[0].text, u"\r\nページのファイルは " + stranded +
-                                                    u" という名前で残っています。名前を t506.dat に変えると、次回から使えます。"))
-        << testing_support::U8(f.host.questions[0].text);
-    EXPECT_NE(ReadBytes(f.dir.path() / stranded).find("\r\nnamed\r\n"), std::string::npos);
+    const std::u16string& asked = f.host.questions[0].text;
+    EXPECT_TRUE(Holds(asked, u"\r\n今回のページは " + stranded +
+                                 u" というファイルに残っていて、次に起動したときに t506.dat に戻ります。"))
+        << testing_support::U8(asked);
+    EXPECT_TRUE(Holds(asked, u"\r\n［終了］図面にはレイヤ名を付けます。")) << testing_support::U8(asked);
+    EXPECT_EQ(f.host.warningCount, 0);
+    EXPECT_FALSE(std::filesystem::exists(f.Preset()));
+
+    TForm1 next(f.host, f.dir.File("t506.exe"));
+    next.FormShow();
+    EXPECT_EQ(next.StringGrid1.Cell(1, 0), u"named");
+    EXPECT_EQ(f.host.warningCount, 1);
+    EXPECT_EQ(f.host.lastWarningTitle, u"お知らせ");
+    EXPECT_TRUE(Holds(f.host.lastWarningText, u"そのとき保存しようとしていたページを、残っていたファイル " + stranded +
+                                                   u" から読み込みました。このファイルは t506.dat に戻しました。"))
+        << testing_support::U8(f.host.lastWarningText);
+    EXPECT_NE(ReadBytes(f.Preset()).find("\r\nnamed\r\n"), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(f.dir.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"JWC_TEMP.TXT", "t506.dat"}));
 }
 #endif

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -49,6 +50,7 @@ struct TScript {
     int refusals = 0;        // that step is refused so many times first; below 0: always
     DWORD error = ERROR_SHARING_VIOLATION;  // and with this error
     std::function<void(const std::wstring&)> before;  // runs before a real call of the step
+    std::uint32_t named = 0;  // the random parts given to the copies' names so far: 1, 2, 3 ...
 };
 
 TScript& Script() {
@@ -76,6 +78,16 @@ void Before(const wchar_t* name) {
     if (Script().before) Script().before(name);
 }
 
+// Names the copies in order: ~00000001, ~00000002 ...
+std::uint32_t CountedNames() { return ++Script().named; }
+
+// The name of the copy of t506.dat with the random part `n`.
+std::string CopyName(std::uint32_t n, const char* suffix) {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", n);
+    return std::string("t506.dat.~") + digits + suffix;
+}
+
 ULONGLONG WINAPI TestClock() { return Script().clock; }
 void WINAPI TestSleep(DWORD ms) {
     Script().clock += ms;
@@ -91,6 +103,13 @@ void WINAPI CountedSleep(DWORD ms) {
 HANDLE WINAPI CreateNewRefused(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                                DWORD disposition, DWORD flags, HANDLE model) {
     if (EndsWith(name, L".tmp") && Refused()) return INVALID_HANDLE_VALUE;
+    return CreateFileW(name, access, share, security, disposition, flags, model);
+}
+
+// Claiming the backup's name is refused.
+HANDLE WINAPI CreateBackupRefused(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                  DWORD disposition, DWORD flags, HANDLE model) {
+    if (EndsWith(name, L".bak") && Refused()) return INVALID_HANDLE_VALUE;
     return CreateFileW(name, access, share, security, disposition, flags, model);
 }
 
@@ -149,6 +168,7 @@ public:
         Script() = TScript{};
         FileCalls().tickCount = &TestClock;
         FileCalls().sleep = &TestSleep;
+        FileCalls().random = &CountedNames;
         if (change) change(FileCalls());
     }
     ~TTestCalls() {
@@ -213,8 +233,6 @@ std::vector<std::string> Entries(const fs::path& folder) {
     return names;
 }
 
-std::string Pid() { return std::to_string(GetCurrentProcessId()); }
-
 }  // namespace
 
 // Each failure point, by the call that fails there.
@@ -228,9 +246,10 @@ TEST(ReplaceFailures, EachPointLeavesTheOldFileOrTheNewOneAndNothingBeside) {
         bool written;           // what the write returns
         const std::string* holds;  // what the target holds afterwards; null: nothing there
         bool waited;
-        bool backupStays = false;  // the old file stays beside the target as a second copy
+        const char* beside = nullptr;  // the copy that stays beside the target (the old file, held)
     };
     const auto create = [](TFileCalls& c) { c.createFile = &CreateNewRefused; };
+    const auto claim = [](TFileCalls& c) { c.createFile = &CreateBackupRefused; };
     const auto write = [](TFileCalls& c) { c.writeFile = &WriteDiskFull; };
     const auto replace = [](TFileCalls& c) { c.replaceFile = &ReplaceRefused; };
     const auto move = [](TFileCalls& c) { c.moveFile = &MoveRefused; };
@@ -243,14 +262,20 @@ TEST(ReplaceFailures, EachPointLeavesTheOldFileOrTheNewOneAndNothingBeside) {
     };
     constexpr DWORD kHeld = ERROR_SHARING_VIOLATION;
     const Case cases[] = {
-        {"creating the new file, held a moment", create, 3, kHeld, true, true, &kNew, true},
-        {"creating the new file, locked a moment", create, 3, ERROR_LOCK_VIOLATION, true, true, &kNew, true},
+        // A name that is taken is never written over: another is chosen.
+        {"the new file's name taken", create, 3, ERROR_FILE_EXISTS, true, true, &kNew, false},
+        {"no new name free", create, -1, ERROR_FILE_EXISTS, true, false, &kOld, false},
         {"creating the new file refused for good", create, -1, ERROR_PATH_NOT_FOUND, false, false, nullptr, false},
-        // Access denied for a name nothing stands at is a folder that lets no
-        // file be created: no wait, the target is rewritten in place.
+        // Only access denied for a name nothing stands at, a folder that lets
+        // no file be created, has the target rewritten in place (no wait);
+        // any other failure keeps the old file.
         {"creating the new file denied: rewritten in place", create, -1, ERROR_ACCESS_DENIED, true, true, &kNew,
          false},
+        {"creating the new file: no such path", create, -1, ERROR_PATH_NOT_FOUND, true, false, &kOld, false},
+        {"creating the new file: held", create, -1, kHeld, true, false, &kOld, false},
         {"writing the new file: the disk is full", write, -1, ERROR_DISK_FULL, true, false, &kOld, false},
+        {"the backup's name taken", claim, 3, ERROR_FILE_EXISTS, true, true, &kNew, false},
+        {"claiming the backup's name refused", claim, -1, ERROR_PATH_NOT_FOUND, true, false, &kOld, false},
         {"the replacement, held a moment", replace, 3, kHeld, true, true, &kNew, true},
         {"the replacement, denied a moment", replace, 3, ERROR_ACCESS_DENIED, true, true, &kNew, true},
         {"the replacement, held longer than the wait", replace, -1, kHeld, true, false, &kOld, true},
@@ -260,7 +285,7 @@ TEST(ReplaceFailures, EachPointLeavesTheOldFileOrTheNewOneAndNothingBeside) {
         {"1177, and the new file held from taking the name", oldAsBackupNewStuck, -1, kHeld, true, false, &kOld, true},
         {"removing the backup, held a moment", remove, 3, kHeld, true, true, &kNew, true},
         // Only a backup held longer than the wait stays beside the target.
-        {"removing the backup, held longer than the wait", remove, -1, kHeld, true, true, &kNew, true, true},
+        {"removing the backup, held longer than the wait", remove, -1, kHeld, true, true, &kNew, true, ".bak"},
         {"no old file: the move, held a moment", move, 3, kHeld, false, true, &kNew, true},
         {"no old file: the move refused for good", move, -1, ERROR_WRITE_PROTECT, false, false, nullptr, false},
     };
@@ -271,11 +296,13 @@ TEST(ReplaceFailures, EachPointLeavesTheOldFileOrTheNewOneAndNothingBeside) {
         if (c.targetThere) WriteBytes(target, kOld);
         platform::WriteFailure failure;
         bool written = false;
+        std::uint32_t named = 0;
         {
             TTestCalls calls(c.change);
             Script().refusals = c.refusals;
             Script().error = c.error;
             written = platform::WriteTextLines(dir.File("t506.dat"), kNewLines, true, &failure);
+            named = Script().named;
             EXPECT_GT(Script().calls, 0) << "the failure point was never reached";
             EXPECT_EQ(Script().slept > 0, c.waited);
             // A wait ends after about 3 s of the clock, whatever holds on.
@@ -295,7 +322,7 @@ TEST(ReplaceFailures, EachPointLeavesTheOldFileOrTheNewOneAndNothingBeside) {
         }
         std::vector<std::string> expected;
         if (c.holds) expected.push_back("t506.dat");
-        if (c.backupStays) expected.push_back("t506.dat." + Pid() + ".bak");
+        if (c.beside) expected.push_back(CopyName(named, c.beside));  // the last name given
         std::vector<std::string> got = Entries(dir.path());
         std::sort(got.begin(), got.end());
         std::sort(expected.begin(), expected.end());
@@ -305,7 +332,8 @@ TEST(ReplaceFailures, EachPointLeavesTheOldFileOrTheNewOneAndNothingBeside) {
 
 // The rarest case: the old file went to the backup, and neither file can be
 // moved back under the target's name. Both stay where they are; the failure
-// names the new one, which holds the complete new text.
+// names the new one, which holds the complete new text, and the next start
+// puts it back.
 TEST(ReplaceFailures, ATargetNameThatCannotBeRefilledKeepsBothCopies) {
     TempDir dir;
     const fs::path target = dir.path() / "t506.dat";
@@ -319,13 +347,35 @@ TEST(ReplaceFailures, ATargetNameThatCannotBeRefilledKeepsBothCopies) {
         Script().refusals = -1;
         EXPECT_FALSE(platform::WriteTextLines(dir.File("t506.dat"), kNewLines, true, &failure));
     }
-    const std::string temporary = "t506.dat." + Pid() + ".tmp";
-    const std::string backup = "t506.dat." + Pid() + ".bak";
+    const std::string temporary = CopyName(1, ".tmp");
+    const std::string backup = CopyName(2, ".bak");
     EXPECT_EQ(failure.strandedCopy, dir.File(temporary));
     EXPECT_FALSE(failure.reason.empty());
     EXPECT_FALSE(fs::exists(target));
     EXPECT_EQ(ReadBytes(dir.path() / temporary), kNew);
     EXPECT_EQ(ReadBytes(dir.path() / backup), kOld);
+
+    // The next start puts the newer whole copy back, once it can be moved:
+    // until then it removes nothing.
+    fs::last_write_time(dir.path() / backup, fs::last_write_time(dir.path() / temporary) - std::chrono::seconds(5));
+    const auto whole = [](const std::u16string& path) { return platform::ReadTextFile(path).has_value(); };
+    {
+        TTestCalls calls([](TFileCalls& c) { c.moveFile = &MoveRefused; });
+        Script().refusals = -1;
+        Script().error = ERROR_WRITE_PROTECT;
+        const platform::SaveRecovery stuck = platform::RecoverInterruptedSave(dir.File("t506.dat"), whole);
+        EXPECT_EQ(stuck.source, dir.File(temporary));
+        EXPECT_FALSE(stuck.recovered);
+        EXPECT_FALSE(stuck.reason.empty());
+        EXPECT_TRUE(stuck.removed.empty());
+        EXPECT_EQ(Entries(dir.path()).size(), 2u);
+    }
+    const platform::SaveRecovery start = platform::RecoverInterruptedSave(dir.File("t506.dat"), whole);
+    EXPECT_EQ(start.source, dir.File(temporary));
+    EXPECT_TRUE(start.recovered);
+    EXPECT_EQ(start.removed, std::vector<std::u16string>{dir.File(backup)});
+    EXPECT_EQ(ReadBytes(target), kNew);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"t506.dat"});
 }
 
 // Real holds, as Wine and Windows give them: another handle that lets others
@@ -398,9 +448,8 @@ TEST(ReplaceFailures, AScannerOnTheNewFileAndOnTheBackupIsWaitedOut) {
         Script().before = nullptr;
     }
     holds.clear();
-    const std::wstring stem = (dir.path() / ("t506.dat." + Pid())).wstring();
-    EXPECT_GT(tries[stem + L".tmp"], 1) << "the hold on the new file refused no replacement";
-    EXPECT_GT(tries[stem + L".bak"], 1) << "the hold on the backup refused no removal";
+    EXPECT_GT(tries[(dir.path() / CopyName(1, ".tmp")).wstring()], 1) << "the hold on the new file refused no replacement";
+    EXPECT_GT(tries[(dir.path() / CopyName(2, ".bak")).wstring()], 1) << "the hold on the backup refused no removal";
     EXPECT_EQ(ReadBytes(target), kNew);
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"t506.dat"});
 }
