@@ -1063,14 +1063,15 @@ def end_helper(process):
     return out.decode("utf-8", "replace")
 
 
-def answer_warning(app, key, timeout=STEP_TIMEOUT):
+def answer_warning(app, key, read=False):
     """The warning OK shows when a file could not be saved (再試行 R, 戻る B,
-    終了 E): there, then answered with `key`. Returns what it said."""
-    box = app.session.find_window(WARNING_TITLE, timeout)
+    終了 E): there, then answered with `key`. Returns what it said, when asked
+    to read it."""
+    box = app.session.find_window(WARNING_TITLE, STEP_TIMEOUT)
     if not box:
         raise Failure("no warning appeared")
     time.sleep(0.3)
-    said = window_text(app.session, WARNING_TITLE)
+    said = window_text(app.session, WARNING_TITLE) if read else None
     app.keys(key, window=box)
     app.session.wait_window_gone(WARNING_TITLE)
     time.sleep(0.3)
@@ -1338,7 +1339,7 @@ def case_exchange_held_at_start_told_and_read_again(session, folder):
         app.keys(*TO_GROUP_GRID)
         app.type("Held")
         app.keys("alt+y")
-        expect_said(answer_warning(app, "b"), "読み込めないため、レイヤ名を書き込めません。", "［戻る］")
+        expect_said(answer_warning(app, "b", read=True), "読み込めないため、レイヤ名を書き込めません。", "［戻る］")
         expect_running(app, "戻る")
         if (folder / EXCHANGE).read_bytes() != HOST_EXCHANGE_G2L5:
             raise Failure("the exchange file was changed although it could not be read")
@@ -1387,7 +1388,8 @@ def case_refused_save_retried_or_returned_from(app, folder):
         app.keys(*TO_GROUP_GRID)  # page 2, group 0 holds 残す
         app.type("Changed")
         app.keys("alt+y")
-        expect_said(answer_warning(app, "b"), "ページ（t506.dat）を保存できませんでした。", "［再試行］", "［戻る］", "［終了］")
+        expect_said(answer_warning(app, "b", read=True), "ページ（t506.dat）を保存できませんでした。", "［再試行］",
+                    "［戻る］", "［終了］")
         expect_running(app, "戻る")
         if (folder / EXCHANGE).read_bytes() != HOST_EXCHANGE or (folder / PRESET).read_bytes() != old_preset():
             raise Failure("a file was changed before the pages could be saved")
