@@ -19,6 +19,7 @@ class TForm1 {
 public:
     static constexpr std::int32_t kPageCount = 20;
     static const char16_t* const kTitle;  // "t506－レイヤ名設定"
+    static const char16_t* const kExchangeFileName;  // "JWC_TEMP.TXT", beside the executable
 
     // exePath: the running executable's full path; the exchange file and the
     // preset file lie beside it.
@@ -50,6 +51,15 @@ public:
     // not shown, and OK does not replace them with the empty ones that are.
     bool DatFileUnreadable = false;
     std::u16string DatFileReadError;  // why, in the system's words
+    // What the start found of a save of the preset file that was cut short
+    // (the tool ended, the power failed), and put back; the user is told.
+    platform::SaveRecovery DatFileRecovery;
+    // Why the exchange file was not read whole at start; nothing when it
+    // was. `missing`: there was none (the tool was not started by the host,
+    // or the host wrote it elsewhere); OK then creates it. Otherwise it
+    // stands but could not be read (held by another program, no access):
+    // OK reads it again and writes no name into a file it has not read.
+    std::optional<platform::ReadFailure> ExchangeReadFailure;
     // What OK could not write, and why; nothing when it was written. The
     // user is told before the tool ends.
     std::optional<platform::WriteFailure> ExchangeWriteFailure;
@@ -71,6 +81,10 @@ public:
 
     // --- Handlers -------------------------------------------------------------------
     void FormShow();
+    // Before the window closes other than by OK (Cancel, Escape, the close
+    // box): canClose stays true unless edits would be lost and the user
+    // says no.
+    void FormCloseQuery(bool& canClose);
     void FormClose();
     void FormResize();
     // The window moved to a screen of another density (it was `before`).
@@ -89,6 +103,9 @@ public:
     void OpenDatFile();
     void SaveDatFile();
     void LoadJwfNames();
+    // Any page's texts differ from what the preset file holds (as read at
+    // start, or as OK saved it since).
+    bool HasUnsavedEdits() const;
 
     // --- Editing the visible page (NameEditing.cpp) ------------------------------
     // The selected rows of a grid to and from the clipboard, and emptied.
@@ -106,8 +123,26 @@ public:
 
 private:
     void FitNameColumns();
-    void WarnDatFileUnreadable();
-    void WarnUnsaved();
+    // What could not be read at start, and what OK will do about it.
+    void WarnUnreadAtStart();
+    // What the start put back of a save of the pages that was cut short.
+    void TellDatFileRecovery();
+    // Reads the exchange file into a new JG (with the writer reset) and
+    // keeps it when it was read whole, or when there is no JG yet;
+    // ExchangeReadFailure says how it went.
+    bool ReadExchangeFile();
+    bool ExchangeUnreadable() const { return ExchangeReadFailure && !ExchangeReadFailure->missing; }
+    // OK: the pages saved and the names written, with a way back when a file
+    // cannot be written; false when the user went back to the window.
+    bool SaveAtOk();
+    bool SavePages();
+    // The names of the page written that the exchange file's code page
+    // cannot hold are shown; false when the user goes back to them.
+    bool NamesFitOrUserGoesOn();
+    // What OK could not save and why, and the user's three ways on.
+    controls::TQuestion FailedSaveQuestion() const;
+    std::u16string ExchangeFailureText() const;
+    void RecordGeometry();
     void ClearVisiblePage();
     // Empties the name columns of both grids (the row headers stay).
     void ClearVisibleNames();
@@ -138,4 +173,9 @@ private:
     std::u16string exePath_;
     std::optional<controls::TBounds> shownBounds_;  // where FormShow put the window
     TLayerTable recorded_;  // the visible page as its history last recorded it
+    // The pages as the preset file holds them: read at start, saved at OK.
+    std::array<TLayerTable, kPageCount + 1> savedPages_;
+    // What the status label shows when it has nothing else to say.
+    std::u16string restingStatus_;
+    bool saving_ = false;  // OK is saving: an OK or Cancel queued meanwhile does nothing
 };

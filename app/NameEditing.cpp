@@ -124,8 +124,10 @@ bool TForm1::Remember(const TLayerTable& before, const TLayerTable& after, const
     return false;
 }
 
+// Back to what the label says while nothing happens (that no exchange file
+// was found, or nothing).
 void TForm1::ClearStatus() {
-    if (!LabelM.Text().empty()) LabelM.SetText(u"");
+    if (LabelM.Text() != restingStatus_) LabelM.SetText(restingStatus_);
 }
 
 void TForm1::ShowClipboardFailure() { LabelM.SetText(u"クリップボードを使えませんでした"); }

@@ -15,6 +15,10 @@
 //               before, and what they write has no line 5468, whose place
 //               they convert by the window's density, as this version does
 //               without it.
+//
+// Whole, the file has at least its 5467 lines, the last one ended: the start
+// takes back a whole copy that an interrupted save left beside it
+// (razodira::RecoverInterruptedSave) by that.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -29,6 +33,21 @@ constexpr std::size_t kLinesPerPage = kPageTexts;
 constexpr std::size_t kHeaderLines = 7;
 constexpr std::size_t kPresetLines = kHeaderLines + TForm1::kPageCount * kLinesPerPage;  // 5467
 constexpr std::size_t kPlaceDpiLine = kPresetLines + 1;
+
+// The lines of a preset file's text as they are read: up to the density's
+// line, the rest ignored.
+std::vector<std::u16string_view> PresetLines(std::u16string_view text) {
+    std::vector<std::u16string_view> lines = platform::SplitLines(text);
+    if (lines.size() > kPlaceDpiLine) lines.resize(kPlaceDpiLine);
+    return lines;
+}
+
+// A preset file as SaveDatFile writes it whole: all its lines there, the
+// last one ended. A save cut short (a crash, a power cut) leaves fewer.
+bool IsWholePreset(std::u16string_view text) {
+    const bool lastLineEnded = !text.empty() && (text.back() == u'\n' || text.back() == u'\r');
+    return lastLineEnded && PresetLines(text).size() >= kPresetLines;
+}
 
 // A text must stay on its own line: a line break (or a NUL, which ends the
 // text when read) inside it would shift every later line of the file.
@@ -54,9 +73,14 @@ void TForm1::OpenDatFile() {
 
     DatFileUnreadable = false;
     DatFileReadError.clear();
-    if (!FileThere(DatFile)) return;
+    // Pages that an interrupted save left beside the file come back first;
+    // where they could not take its place they are read where they are.
+    DatFileRecovery = razodira::RecoverInterruptedSave(DatFile, IsWholePreset);
+    const std::u16string& source =
+        DatFileRecovery.recovered || DatFileRecovery.source.empty() ? DatFile : DatFileRecovery.source;
+    if (!FileThere(source)) return;
     platform::ReadFailure failure;
-    const auto decoded = platform::ReadTextFile(DatFile, &failure);
+    const auto decoded = platform::ReadTextFile(source, &failure);
     if (!decoded) {
         // There but not read (another program holds it open for writing, no
         // access): the pages start empty, as on a first run, but the stored
@@ -65,9 +89,8 @@ void TForm1::OpenDatFile() {
         DatFileReadError = failure.reason;
         return;
     }
-    const auto lines = platform::SplitLines(decoded->text);
-    const std::size_t count = std::min(lines.size(), kPlaceDpiLine);
-    for (std::size_t i = 0; i < count; ++i) {
+    const auto lines = PresetLines(decoded->text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::u16string_view line = lines[i];
         switch (i + 1) {
             case kPlaceDpiLine: FmDpi = std::max(ToInt(line), 0); break;

@@ -47,7 +47,8 @@ set(RAZODIRA_PUBLIC_HEADERS
 set(RAZODIRA_CHIEF_HEADER_TEXT
     "// RazOdira ${PROJECT_VERSION}, the exchange library of the host's external transforms:\n"
     "// TJGdata and what a transform needs beside it (razodira::ExchangeFile,\n"
-    "// razodira::Arguments, razodira::ToUtf8, razodira::FromUtf8). The text and\n"
+    "// razodira::Arguments, razodira::RecoverInterruptedSave, razodira::ToUtf8,\n"
+    "// razodira::FromUtf8). The text and\n"
     "// number functions are in <razodira/util/MyFunc.h>.\n"
     "#pragma once\n\n")
 string(CONCAT RAZODIRA_CHIEF_INSTALLED ${RAZODIRA_CHIEF_HEADER_TEXT} "#include \"exchange/RazOdira.h\"\n")

@@ -3,7 +3,7 @@
 // element tables and the element order table) and the command writer that
 // fills the command buffer written back into that file. Transform.h, included
 // here, has what a transform needs beside it (razodira::ExchangeFile,
-// razodira::Arguments, UTF-8).
+// razodira::Arguments, razodira::RecoverInterruptedSave, UTF-8).
 //
 // Installed, this header is <razodira/RazOdira.h> (which includes this one
 // as <razodira/exchange/RazOdira.h>). The library's headers include each

@@ -1,6 +1,8 @@
 // The helpers of an external transform (Transform.h), on the platform layer.
 #include "exchange/Transform.h"
 
+#include <optional>
+
 #include "platform/Platform.h"
 #include "platform/ProgramArguments.h"
 
@@ -15,6 +17,15 @@ std::u16string ExchangeFile() {
 }
 
 std::vector<std::u16string> Arguments() { return platform::ProgramArguments(); }
+
+platform::SaveRecovery RecoverInterruptedSave(const std::u16string& path,
+                                              const std::function<bool(std::u16string_view text)>& isWhole) {
+    if (!isWhole) return platform::RecoverInterruptedSave(path);
+    return platform::RecoverInterruptedSave(path, [&isWhole](const std::u16string& file) {
+        const std::optional<platform::DecodedText> read = platform::ReadTextFile(file);
+        return read && isWhole(read->text);
+    });
+}
 
 std::string ToUtf8(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
 

@@ -8,11 +8,17 @@
 //   if (!jg.OpenTempFile(file)) return 0;
 //   ...
 //   jg.SaveTempFile(file);
+//
+// A program that keeps a file of its own beside the exchange file (its
+// settings) calls razodira::RecoverInterruptedSave for it at start.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "../platform/Platform.h"
 
 namespace razodira {
 
@@ -31,6 +37,31 @@ std::u16string ExchangeFile();
 // called. Empty where the system does not tell them (a POSIX system without
 // /proc).
 std::vector<std::u16string> Arguments();
+
+// At start, before a program reads a file of its own that it writes with
+// SaveTempFile or platform::WriteTextLines (its settings, say), and before
+// it saves that file again: puts back what a save ended by a crash, a kill
+// or a power cut left beside it. A save writes the new file as
+// "name.~XXXXXXXX.tmp" and, on Windows, keeps the old one as
+// "name.~XXXXXXXX.bak" until the new one stands; where the file itself is
+// then missing, not whole, or older, the newest whole copy takes its place,
+// and the other copies of exactly that form are removed. Nothing else is
+// touched. The result names the copy put back and the copies removed, so
+// that the program can tell its user.
+//
+// `isWhole` tells a whole file by its text, read as the library reads text
+// files (any of their encodings): "the last line is END", "at least 40
+// lines". A file that cannot be read is not whole. Without it, the old file
+// a save kept aside is put back where the file is missing, and every new
+// copy is removed: a text cut between two writes ends at a line's end like
+// a whole one, so only the program knows a whole one by its form.
+//
+// Call it where no other process may be saving the same file (one copy of
+// the program per folder), since it could take or remove that save's copies
+// under it. The exchange file needs none: the host writes it anew for each
+// run. Every case: docs/failures.md.
+platform::SaveRecovery RecoverInterruptedSave(const std::u16string& path,
+                                              const std::function<bool(std::u16string_view text)>& isWhole = {});
 
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string ToUtf8(std::u16string_view text);

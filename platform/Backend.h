@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -91,6 +92,40 @@ bool WriteFileBytes(const std::u16string& path, const PieceSource& next, WriteFa
 // byte is dropped.
 std::size_t DecodeUtf8(std::string_view bytes, char16_t* out, bool surrogates = false);
 std::size_t DecodeUtf16(std::string_view bytes, bool bigEndian, char16_t* out);
+
+// --- The copies a save makes beside its target ---------------------------------
+
+// Which of a save's copies: the new file written beside the target, or the
+// old one, kept beside it while the new one takes its place (Windows).
+enum class SaveCopy { New, Old };
+
+// A copy's name: the target's, ".~", eight lowercase hexadecimal digits of
+// `random` and ".tmp" (the new file) or ".bak" (the old one). Created new,
+// never over a file that stands, and chosen again while taken: so many
+// tries before a save gives up.
+std::u16string SaveCopyName(const std::u16string& target, std::uint32_t random, SaveCopy copy);
+constexpr int kSaveCopyNameTries = 64;
+
+// What a start weighs of a file. Write times compare between files of one
+// folder; their unit is the system's.
+struct FileFacts {
+    std::uint64_t size = 0;
+    std::int64_t writeTime = 0;
+};
+
+// The facts of a file (not a folder; on POSIX a regular file); nothing when
+// there is none, or it cannot be looked at.
+std::optional<FileFacts> FactsOf(const std::u16string& path);
+// The files beside `target` (full paths, in the target's spelling of its
+// folder) whose names begin with the target's name and ".~", compared as the
+// system compares names.
+std::vector<std::u16string> FilesNamedAfter(const std::u16string& target);
+// Moves a copy of ours onto the target's name, replacing what stands there,
+// and makes the move reach the disk; false, with the system's reason, when
+// it did not happen. On Windows another program's brief hold is waited out.
+bool MoveCopyOntoTarget(const std::u16string& copy, const std::u16string& target, std::u16string& why);
+// Removes a copy of ours; true when no file of that name is left.
+bool RemoveSaveCopy(const std::u16string& copy);
 
 // The Escape key as the system reports it.
 bool EscapeKeyDownFromSystem();

@@ -78,7 +78,9 @@ struct ReadFailure {
 // Reads a whole text file while other programs may not write it. Nothing
 // (std::nullopt) when the file is missing or cannot be read whole; then
 // `failure`, when given, says which and why (after a whole read it holds
-// no reason).
+// no reason). On Windows another program's brief hold on the file (a
+// sharing or lock violation; access denied while the file stands) is waited
+// out as WriteTextLines waits, for about 3 s.
 std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure = nullptr);
 
 // Receives the lines of a text file as ReadTextLines reads them.
@@ -128,10 +130,12 @@ struct WriteFailure {
 
 // Writes lines as a whole file, each followed by CR LF: UTF-8 with EF BB BF
 // when utf8Bom, else the ANSI code page. The text goes to a new file beside
-// the target, flushed to the disk, that replaces the target only once
-// complete and keeps the target's attributes and permissions. Where no new
-// file can be created beside it (a folder that lets existing files be
-// rewritten but nothing be created), an existing target is rewritten in
+// the target (T.~XXXXXXXX.tmp, see RecoverInterruptedSave), created new
+// under a name no file has, flushed to the disk (on POSIX with its folder),
+// that replaces the target only once complete and keeps the target's
+// attributes and permissions. Only where the folder refuses new files
+// (access denied creating a free name: a folder that lets existing files be
+// rewritten but nothing be created) is an existing target rewritten in
 // place, and put back as it was if that fails. False, with the target as it
 // was and nothing left beside it, when the text cannot be converted, the
 // target is marked read-only (Windows: the read-only attribute; POSIX: no
@@ -145,12 +149,69 @@ struct WriteFailure {
 // 3 s. At no point is the only complete copy removed: the target's name
 // holds the old file or the new one; the files of our own beside it (the
 // new file, the old one kept while the new one takes its place) are removed
-// or, where the target's name was left empty, put back under it.
+// or, where the target's name was left empty, put back under it. No other
+// file is ever written over or removed.
 bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> lines, bool utf8Bom,
                     WriteFailure* failure = nullptr);
 // The same, with the lines taken from a source as the file is written, so
 // that its bytes are never held whole.
 bool WriteTextLines(const std::u16string& path, LineSource& lines, bool utf8Bom, WriteFailure* failure = nullptr);
+
+// --- A start after an interrupted save ---------------------------------------
+//
+// A save (WriteTextLines) writes the new file beside its target as
+// T.~XXXXXXXX.tmp (a tilde and eight lowercase hexadecimal digits, a random
+// part) and, on Windows, keeps the old one as T.~XXXXXXXX.bak while the new
+// one takes its place; both are created new, never over a file that stands,
+// and removed once the target holds the new file. A program ended meanwhile
+// (killed, the power cut) leaves them there: one of them may then hold the
+// only complete copy.
+
+// Tells whether a file holds a whole copy of its kind (its last line written,
+// its own form complete), by the path to read it from.
+using WholeFileCheck = std::function<bool(const std::u16string& path)>;
+
+// What RecoverInterruptedSave found and did.
+struct SaveRecovery {
+    // The leftover copy whose text belongs under the target's name: the
+    // newest whole one, where the target is missing, not whole, or older.
+    // Empty when there is none.
+    std::u16string source;
+    // The source now stands under the target's name. False with a source:
+    // it could not be moved there (`reason` says why) and stays where it is,
+    // to be read from there.
+    bool recovered = false;
+    // The leftover copies removed: those not whole, and whole ones no newer
+    // than the target.
+    std::vector<std::u16string> removed;
+    // Why nothing, or not all, was done, in words: the target stands but
+    // cannot be read (then nothing is touched), or the source could not be
+    // moved (then nothing is removed).
+    std::u16string reason;
+};
+
+// For a program to call at start, before it reads a file it writes with
+// WriteTextLines (or SaveTempFile) and before it saves it again: puts back
+// what an interrupted save of `path` left. Only files named exactly as a
+// save names its copies are looked at. The newest whole copy takes the
+// target's place where the target is missing, not whole, or older than the
+// copy (by its last write); the other copies of that form are removed once
+// it stands there (or none was due), since they are not whole or no newer
+// than the target. No other file is touched, and a copy that cannot be read
+// (another program holds it longer than the wait) is left as it is.
+//
+// `isWhole` judges the target and each copy. Without it, the target counts
+// as whole wherever it stands, an old copy (.bak) wherever it is not empty,
+// and a new one (.tmp) never: a file of lines cut between two writes ends at
+// a line's end like a whole one, so only the program knows a whole one by
+// its form. That default puts back the old file where a save left none; a
+// check of the file's own form (a count of lines, a last line of its own)
+// lets the new one be taken too.
+//
+// Not while another process may be saving the same file: its copies would
+// be taken or removed under it (on Windows a copy still open for writing is
+// left alone). A program of which one copy runs per folder calls it at start.
+SaveRecovery RecoverInterruptedSave(const std::u16string& path, const WholeFileCheck& isWhole = {});
 
 // A file (not a folder) of that name exists, following links.
 bool FileExists(const std::u16string& path);

@@ -326,6 +326,15 @@ struct TOpenDialog {
 
 enum class TAnswer { Yes, No, Dismissed };
 
+// A question whose buttons are its own (再試行, 戻る, 終了 ...), in a modal box
+// centred on the screen.
+struct TQuestion {
+    std::u16string title, text;
+    std::vector<std::u16string> buttons;  // captions, left to right; "&" marks a button's key
+    std::size_t defaultButton = 0;        // the one Enter presses
+    bool warning = false;                 // the warning's sign rather than the question's
+};
+
 // Outer place and size of a window, in screen pixels.
 struct TBounds {
     std::int32_t left = 0, top = 0, width = 0, height = 0;
@@ -377,14 +386,25 @@ struct TFormScale {
 class TFormHost {
 public:
     virtual ~TFormHost() = default;
-    // Modal Yes/No box centred on the screen, Yes the default button.
-    virtual TAnswer ConfirmYesNo(const std::u16string& title, const std::u16string& text) = 0;
+    // Modal Yes/No box centred on the screen; `defaultAnswer` (Yes or No) is
+    // the button Enter presses.
+    virtual TAnswer ConfirmYesNo(const std::u16string& title, const std::u16string& text, TAnswer defaultAnswer) = 0;
+    // The index of the button chosen; nothing when the box was closed
+    // without an answer (Escape, the close box).
+    virtual std::optional<std::size_t> Ask(const TQuestion& question) = 0;
     // A warning with an OK button, over the window once it is on the screen.
     virtual void ShowWarning(const std::u16string& title, const std::u16string& text) = 0;
     // Shows the dialog; true and dialog.FileName set when a file was chosen.
     virtual bool ExecuteOpenDialog(TOpenDialog& dialog) = 0;
     // Closes the window; the form's FormClose runs on the way.
     virtual void CloseForm() = 0;
+    // Asked before the window closes at the user's request from outside the
+    // form (the close box, the system menu, Alt+F4); canClose set false
+    // keeps it open. The form sets it.
+    std::function<void(bool& canClose)> OnCloseQuery;
+    // Keeps the window on the screen a moment longer, taking no input, so
+    // that the status label's last word can be read before it closes.
+    virtual void Linger(std::int32_t milliseconds) = 0;
     virtual TBounds FormBounds() const = 0;
     // The window at `bounds`; on a monitor of another density it takes that
     // density, and keeps the bounds given.

@@ -242,8 +242,13 @@ void TMainWindow::ButtonFocusChanged(const TButtonWindow* button, bool focused) 
 }
 
 bool TMainWindow::PreTranslateMessage(const MSG& message) {
-    if (!hwnd_ || message.message != WM_KEYDOWN) return false;
-    if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)) return false;
+    if (!hwnd_ || (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd))) return false;
+    // A key pressed again while OK ended the run (Enter, out of habit) is
+    // no second OK.
+    const bool input = (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) ||
+                       (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST);
+    if (closing_ && input) return true;
+    if (message.message != WM_KEYDOWN) return false;
     if (GetKeyState(VK_MENU) < 0) return false;
     const bool control = GetKeyState(VK_CONTROL) < 0;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
@@ -268,8 +273,26 @@ bool TMainWindow::PreTranslateMessage(const MSG& message) {
     }
 }
 
-controls::TAnswer TMainWindow::ConfirmYesNo(const std::u16string& title, const std::u16string& text) {
-    return win32ui::ConfirmYesNo(hwnd_, title, text);
+controls::TAnswer TMainWindow::ConfirmYesNo(const std::u16string& title, const std::u16string& text,
+                                            controls::TAnswer defaultAnswer) {
+    const std::optional<std::size_t> chosen =
+        win32ui::Ask(hwnd_, {title, text, {u"はい(&Y)", u"いいえ(&N)"}, defaultAnswer == controls::TAnswer::No ? 1u : 0u});
+    if (!chosen) return controls::TAnswer::Dismissed;
+    return *chosen == 0 ? controls::TAnswer::Yes : controls::TAnswer::No;
+}
+
+std::optional<std::size_t> TMainWindow::Ask(const controls::TQuestion& question) { return win32ui::Ask(hwnd_, question); }
+
+// Painting and the messages other programs send (a question about the
+// window's text) are handled meanwhile; keys and clicks wait, and are
+// dropped once the window closes.
+void TMainWindow::Linger(std::int32_t milliseconds) {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(std::max(milliseconds, 0));
+    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_PAINT | QS_SENDMESSAGE);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) DispatchMessageW(&message);
+    }
 }
 
 void TMainWindow::ShowWarning(const std::u16string& title, const std::u16string& text) {
@@ -433,8 +456,11 @@ LRESULT TMainWindow::OnActivate(WPARAM wParam) {
 }
 
 LRESULT TMainWindow::OnClose() {
-    // Close box, system menu, Alt+F4: the form closes without its run.
-    CloseForm();
+    // Close box, system menu, Alt+F4: the form closes without its run, once
+    // it has made sure no edit is lost unasked.
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(canClose);
+    if (canClose) CloseForm();
     return 0;
 }
 

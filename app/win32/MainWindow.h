@@ -47,11 +47,15 @@ public:
     // Keys the window handles before the dialog manager: Tab in the form's
     // focus order, Ctrl+Tab for the next page, Ctrl+Z and Ctrl+Y (or
     // Ctrl+Shift+Z) to undo and redo a change of the page wherever the
-    // keyboard is. True when handled.
+    // keyboard is. Once the window is closing, every key and click still
+    // queued for it. True when handled.
     bool PreTranslateMessage(const MSG& message);
 
     // TFormHost
-    controls::TAnswer ConfirmYesNo(const std::u16string& title, const std::u16string& text) override;
+    controls::TAnswer ConfirmYesNo(const std::u16string& title, const std::u16string& text,
+                                   controls::TAnswer defaultAnswer) override;
+    std::optional<std::size_t> Ask(const controls::TQuestion& question) override;
+    void Linger(std::int32_t milliseconds) override;
     void ShowWarning(const std::u16string& title, const std::u16string& text) override;
     bool ExecuteOpenDialog(controls::TOpenDialog& dialog) override;
     void CloseForm() override;

@@ -6,14 +6,19 @@
 #include "platform/Platform.h"
 #include "platform/Backend.h"
 #include "platform/posix/CodeSets.h"
+#include "platform/posix/FileCalls.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <string>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -169,7 +174,7 @@ bool WritePieces(int fd, const PieceSource& next) {
         if (!next(piece)) return false;
         if (piece.empty()) break;
         for (std::size_t at = 0; at < piece.size();) {
-            const ssize_t put = ::pwrite(fd, piece.data() + at, piece.size() - at, static_cast<off_t>(done));
+            const ssize_t put = FileCalls().pwrite(fd, piece.data() + at, piece.size() - at, static_cast<off_t>(done));
             if (put < 0) {
                 if (errno == EINTR) continue;
                 return false;
@@ -201,14 +206,14 @@ bool RewriteInPlace(const std::string& target, const PieceSource& next, WriteFai
         why.reason = ErrorText(errno);
         return false;
     }
-    if (WritePieces(file.get(), next) && ::fsync(file.get()) == 0) {
+    if (WritePieces(file.get(), next) && FileCalls().fsync(file.get()) == 0) {
         if (file.Close()) return true;
         why.reason = ErrorText(errno);
         return false;
     }
     why.reason = ErrorText(errno);
     WritePieces(file.get(), OnePiece(old));
-    ::fsync(file.get());
+    FileCalls().fsync(file.get());
     return false;
 }
 
@@ -217,13 +222,30 @@ bool RewriteInPlace(const std::string& target, const PieceSource& next, WriteFai
 // The mode is set after this, since a change of owner may clear set-id bits.
 bool TakeOwner(int fd, const struct stat& old) { return ::fchown(fd, old.st_uid, old.st_gid) == 0; }
 
+// The folder a path lies in.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // Makes a rename in the target's folder reach the disk; a folder that cannot
 // be synced (some file systems refuse) is left to the system.
 void SyncFolderOf(const std::string& target) {
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.ok()) ::fsync(dir.get());
+    FileDescriptor dir(FileCalls().open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (dir.ok()) FileCalls().fsync(dir.get());
+}
+
+// Creates a copy of ours beside the target, for writing, under a name that
+// no file has: where the name chosen is taken, another is chosen. A save
+// never writes over, nor removes, a file it did not create. `name`
+// receives the name; the descriptor, or -1 with errno saying why not.
+int CreateSaveCopy(const std::u16string& target, SaveCopy copy, std::string& name) {
+    for (int tries = 0; tries < kSaveCopyNameTries; ++tries) {
+        name = ToNative(SaveCopyName(target, FileCalls().random(), copy));
+        const int fd = FileCalls().open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;  // errno: EEXIST
 }
 
 // Maps each code unit outside the surrogates by the user's locale.
@@ -386,11 +408,15 @@ bool WriteFileBytes(const std::u16string& path, const PieceSource& next, WriteFa
         return false;
     }
 
-    const std::string temporary = target + "." + std::to_string(::getpid()) + ".tmp";
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    std::string temporary;
+    FileDescriptor file(CreateSaveCopy(path, SaveCopy::New, temporary));
     if (!file.ok()) {
-        if (replacing) return RewriteInPlace(target, next, why);
-        why.reason = ErrorText(errno);
+        // Only a folder that refuses every new file has the target rewritten
+        // in place (no permission to create; immutable); any other failure
+        // keeps it as it is.
+        const int error = errno;
+        if (replacing && (error == EACCES || error == EPERM)) return RewriteInPlace(target, next, why);
+        why.reason = ErrorText(error);
         return false;
     }
     // errno of the first step that fails; the rename below replaces the
@@ -403,23 +429,82 @@ bool WriteFileBytes(const std::u16string& path, const PieceSource& next, WriteFa
     }
     // On the disk before it replaces the target: a power cut leaves the old
     // file or the new one, never an empty one.
-    ok = ok && ::fsync(file.get()) == 0;
+    ok = ok && FileCalls().fsync(file.get()) == 0;
     int error = ok ? 0 : errno;
     if (!file.Close() && ok) {
         ok = false;
         error = errno;
     }
-    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (ok && FileCalls().rename(temporary.c_str(), target.c_str()) != 0) {
         ok = false;
         error = errno;
     }
     if (!ok) {
         why.reason = ErrorText(error);
-        ::unlink(temporary.c_str());
+        FileCalls().unlink(temporary.c_str());
         return false;
     }
+    // The rename on the disk too before the write counts as done.
     SyncFolderOf(target);
     return true;
+}
+
+int OpenFile(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+TFileCalls& FileCalls() {
+    static TFileCalls calls;
+    return calls;
+}
+
+std::uint32_t SystemRandom() {
+    std::uint32_t number = 0;
+    if (::getrandom(&number, sizeof number, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof number)) return number;
+    // No random source: the time, the process and a count, mixed, still
+    // differ between two savers; a name that is taken is chosen again.
+    static std::atomic<std::uint64_t> count{0};
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::uint64_t x = (static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec)) ^
+                      (static_cast<std::uint64_t>(::getpid()) << 32) ^ (count++ * 0x9E3779B97F4A7C15ull);
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::uint32_t>(x ^ (x >> 31));
+}
+
+std::optional<FileFacts> FactsOf(const std::u16string& path) {
+    struct stat info {};
+    if (::stat(ToNative(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileFacts{static_cast<std::uint64_t>(info.st_size),
+                     static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+std::vector<std::u16string> FilesNamedAfter(const std::u16string& target) {
+    const std::string native = ToNative(target);
+    const std::size_t slash = native.rfind('/');
+    const std::string prefix = native.substr(slash == std::string::npos ? 0 : slash + 1) + ".~";
+    std::vector<std::u16string> files;
+    DIR* folder = ::opendir(FolderOf(native).c_str());
+    if (folder == nullptr) return files;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name.starts_with(prefix)) files.push_back(target + Utf8ToUtf16(name.substr(prefix.size() - 2)));
+    }
+    ::closedir(folder);
+    return files;
+}
+
+bool MoveCopyOntoTarget(const std::u16string& copy, const std::u16string& target, std::u16string& why) {
+    const std::string to = ToNative(target);
+    if (FileCalls().rename(ToNative(copy).c_str(), to.c_str()) != 0) {
+        why = ErrorText(errno);
+        return false;
+    }
+    SyncFolderOf(to);
+    return true;
+}
+
+bool RemoveSaveCopy(const std::u16string& copy) {
+    return FileCalls().unlink(ToNative(copy).c_str()) == 0 || errno == ENOENT;
 }
 
 bool FileExists(const std::u16string& path) {

@@ -3,8 +3,11 @@
 // page. The ANSI code page is the system's (GetACP) unless a test or the
 // inspector sets another.
 #include "platform/win32/WinApi.h"
+// After <windows.h>, which it needs.
+#include <bcrypt.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <string>
 
@@ -138,9 +141,10 @@ bool WritePieces(HANDLE file, const PieceSource& next) {
 //
 // Virus scanners, search indexers and sync clients open a file that was just
 // written, and editors keep files open: while they do, Windows refuses to
-// replace, rename or remove it. Each step of a write that such a hold
-// refuses is tried again after a pause that grows, for about 3 s, as common
-// Windows software does; a step that fails otherwise fails at once.
+// read, replace, rename or remove it. Each step of a read or a write that
+// such a hold refuses is tried again after a pause that grows, for about
+// 3 s, as common Windows software does; a step that fails otherwise fails at
+// once.
 
 constexpr ULONGLONG kPatienceMs = 3000;
 constexpr DWORD kFirstPauseMs = 10;
@@ -196,15 +200,14 @@ bool NameTaken(const std::u16string& path) {
     return !NamesNothing(GetLastError());
 }
 
-// Opens a file for writing, shared with no other program; `disposition`
-// creates it or opens the one there. Access denied counts as a hold only
-// where a file of that name stands: for a free name it means that the
-// folder lets no file be created.
-Handle OpenForWriting(const std::u16string& path, DWORD access, DWORD disposition) {
+// Opens a file as CreateFileW does, waiting out another program's hold, for
+// reading and writing alike. Access denied counts as a hold only where a
+// file of that name stands: for a free name it means that the folder lets no
+// file be created. A file gone meanwhile is not waited for.
+Handle OpenPatiently(const std::u16string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
     TPatience patience;
     for (;;) {
-        const HANDLE file =
-            FileCalls().createFile(Wide(path), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = FileCalls().createFile(Wide(path), access, share, nullptr, disposition, flags, nullptr);
         if (file != INVALID_HANDLE_VALUE) return Handle(file);
         const DWORD error = GetLastError();
         const bool mayBeHeld = error != ERROR_ACCESS_DENIED || NameTaken(path);
@@ -215,6 +218,12 @@ Handle OpenForWriting(const std::u16string& path, DWORD access, DWORD dispositio
     }
 }
 
+// Opens a file for writing, shared with no other program; `disposition`
+// creates it or opens the one there.
+Handle OpenForWriting(const std::u16string& path, DWORD access, DWORD disposition) {
+    return OpenPatiently(path, access, 0, disposition, FILE_ATTRIBUTE_NORMAL);
+}
+
 // Moves a file onto a name, replacing what stands there.
 bool MoveOnto(const std::u16string& from, const std::u16string& to) {
     return Patiently([&] {
@@ -223,14 +232,31 @@ bool MoveOnto(const std::u16string& from, const std::u16string& to) {
 }
 
 // Removes a file of our own beside the target; one that is gone already
-// counts as removed. A file held longer than the step waits stays.
-void RemoveOurs(const std::u16string& path) {
-    Patiently([&] { return FileCalls().deleteFile(Wide(path)) != FALSE || NamesNothing(GetLastError()); });
+// counts as removed. A file held longer than the step waits stays: false.
+bool RemoveOurs(const std::u16string& path) {
+    return Patiently([&] { return FileCalls().deleteFile(Wide(path)) != FALSE || NamesNothing(GetLastError()); });
 }
 
-// A file of ours beside the target: its name, the process's id, `suffix`.
-std::u16string Beside(const std::u16string& path, const char16_t* suffix) {
-    return path + u"." + Utf8ToUtf16(std::to_string(GetCurrentProcessId())) + suffix;
+// Creates a copy of ours beside the target, open for writing and shared with
+// no one, under a name that no file has: where the name chosen is taken (a
+// file stands there, or one that is being removed), another is chosen. A
+// save never writes over, nor removes, a file it did not create. `name`
+// receives the name; GetLastError says why it failed, access denied for a
+// free name being a folder that lets no file be created.
+Handle CreateSaveCopy(const std::u16string& target, SaveCopy copy, std::u16string& name) {
+    DWORD error = ERROR_FILE_EXISTS;
+    for (int tries = 0; tries < kSaveCopyNameTries; ++tries) {
+        name = SaveCopyName(target, FileCalls().random(), copy);
+        const HANDLE file = FileCalls().createFile(Wide(name), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return Handle(file);
+        error = GetLastError();
+        const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+                           (MayBeAHold(error) && NameTaken(name));
+        if (!taken) break;
+    }
+    SetLastError(error);
+    return Handle(INVALID_HANDLE_VALUE);
 }
 
 // --- Writing -----------------------------------------------------------------
@@ -244,14 +270,14 @@ bool RewriteInPlace(const std::u16string& path, const PieceSource& next, WriteFa
         why.reason = ErrorText(GetLastError());
         return false;
     }
-    if (WritePieces(file.get(), next) && FlushFileBuffers(file.get())) {
+    if (WritePieces(file.get(), next) && FileCalls().flushFile(file.get())) {
         if (file.Close()) return true;
         why.reason = ErrorText(GetLastError());
         return false;
     }
     why.reason = ErrorText(GetLastError());
     WritePieces(file.get(), OnePiece(old));
-    FlushFileBuffers(file.get());
+    FileCalls().flushFile(file.get());
     return false;
 }
 
@@ -295,11 +321,18 @@ bool FillEmptyTarget(const std::u16string& path, const std::u16string& replaceme
 
 // The complete new file takes the place of the existing target, which hands
 // on its attributes and permissions. The old file goes to a backup of our
-// own naming first (so that the system makes no temporary file of its own
-// beside the target), which is removed once the new file stands.
+// own (so that the system makes no temporary file of its own beside the
+// target), whose name is claimed first by an empty file of ours, since the
+// system replaces whatever stands under it; the backup is removed once the
+// new file stands.
 bool ReplaceTarget(const std::u16string& path, const std::u16string& replacement, DWORD attributes,
                    WriteFailure& why) {
-    const std::u16string backup = Beside(path, u".bak");
+    std::u16string backup;
+    if (!CreateSaveCopy(path, SaveCopy::Old, backup).ok()) {
+        why.reason = ErrorText(GetLastError());
+        RemoveOurs(replacement);
+        return false;
+    }
     TPatience patience;
     for (;;) {
         if (FileCalls().replaceFile(Wide(path), Wide(replacement), Wide(backup), REPLACEFILE_IGNORE_MERGE_ERRORS,
@@ -384,9 +417,10 @@ ReadingFile::ReadingFile(const std::u16string& path, ReadFailure& why) {
         return;
     }
     // Others may read the file meanwhile but not write it; a file that
-    // another program holds open for writing is refused here.
-    Handle file(CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    // another program holds open for writing (a scanner, the host still
+    // writing it) is waited for as a write waits, then refused.
+    Handle file = OpenPatiently(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
     LARGE_INTEGER size{};
     if (!file.ok() || !GetFileSizeEx(file.get(), &size)) {
         const DWORD error = GetLastError();
@@ -409,7 +443,9 @@ ReadingFile::~ReadingFile() {
 bool ReadingFile::Read(char* buffer, std::size_t capacity, std::size_t& got, ReadFailure& why) {
     DWORD read = 0;
     const DWORD want = capacity > (1u << 30) ? (1u << 30) : static_cast<DWORD>(capacity);
-    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &read, nullptr)) {
+    // A range that another program has locked is waited for; a refused read
+    // leaves the file's position where it was.
+    if (!Patiently([&] { return ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &read, nullptr) != FALSE; })) {
         const DWORD error = GetLastError();
         why = {NamesNothing(error), ErrorText(error)};
         return false;
@@ -422,6 +458,65 @@ TFileCalls& FileCalls() {
     static TFileCalls calls;
     return calls;
 }
+
+std::uint32_t SystemRandom() {
+    std::uint32_t number = 0;
+    if (BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&number), sizeof number,
+                        BCRYPT_USE_SYSTEM_PREFERRED_RNG) >= 0) {
+        return number;
+    }
+    // No random source: the time, the process and a count, mixed, still
+    // differ between two savers; a name that is taken is chosen again.
+    static std::atomic<std::uint64_t> count{0};
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    std::uint64_t x = static_cast<std::uint64_t>(now.QuadPart) ^ (std::uint64_t{GetCurrentProcessId()} << 32) ^
+                      (count++ * 0x9E3779B97F4A7C15ull);
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::uint32_t>(x ^ (x >> 31));
+}
+
+std::optional<FileFacts> FactsOf(const std::u16string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(Wide(path), GetFileExInfoStandard, &data)) return std::nullopt;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+    const auto join = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
+    return FileFacts{join(data.nFileSizeHigh, data.nFileSizeLow),
+                     static_cast<std::int64_t>(join(data.ftLastWriteTime.dwHighDateTime,
+                                                    data.ftLastWriteTime.dwLowDateTime))};
+}
+
+std::vector<std::u16string> FilesNamedAfter(const std::u16string& target) {
+    const std::size_t nameStart = target.find_last_of(u"\\/:") + 1;  // npos + 1 is 0: a bare name
+    const std::u16string folder = target.substr(0, nameStart);
+    const std::u16string prefix = target.substr(nameStart) + u".~";
+    std::vector<std::u16string> files;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileExW(Wide(target + u".~*"), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                           nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) return files;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        const std::u16string name(reinterpret_cast<const char16_t*>(found.cFileName));
+        // The pattern matches short names too: the long name must begin so.
+        if (name.size() >= prefix.size() &&
+            CompareStringOrdinal(Wide(name), static_cast<int>(prefix.size()), Wide(prefix),
+                                 static_cast<int>(prefix.size()), TRUE) == CSTR_EQUAL) {
+            files.push_back(folder + name);
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return files;
+}
+
+bool MoveCopyOntoTarget(const std::u16string& copy, const std::u16string& target, std::u16string& why) {
+    if (MoveOnto(copy, target)) return true;
+    why = ErrorText(GetLastError());
+    return false;
+}
+
+bool RemoveSaveCopy(const std::u16string& copy) { return RemoveOurs(copy); }
 
 bool WriteFileBytes(const std::u16string& path, const PieceSource& next, WriteFailure& why) {
     if (path.empty()) {
@@ -442,17 +537,20 @@ bool WriteFileBytes(const std::u16string& path, const PieceSource& next, WriteFa
         return false;
     }
 
-    const std::u16string temporary = Beside(path, u".tmp");
+    std::u16string temporary;
     {
-        Handle file = OpenForWriting(temporary, GENERIC_WRITE, CREATE_ALWAYS);
+        Handle file = CreateSaveCopy(path, SaveCopy::New, temporary);
         if (!file.ok()) {
-            if (replacing) return RewriteInPlace(path, next, why);
-            why.reason = ErrorText(GetLastError());
+            // Only a folder that refuses every new file has the target
+            // rewritten in place; any other failure keeps it as it is.
+            const DWORD error = GetLastError();
+            if (replacing && error == ERROR_ACCESS_DENIED) return RewriteInPlace(path, next, why);
+            why.reason = ErrorText(error);
             return false;
         }
         // On the disk before it replaces the target: a power cut leaves the
         // old file or the new one, never an empty one.
-        bool ok = WritePieces(file.get(), next) && FlushFileBuffers(file.get());
+        bool ok = WritePieces(file.get(), next) && FileCalls().flushFile(file.get());
         DWORD error = ok ? ERROR_SUCCESS : GetLastError();
         if (!file.Close() && ok) {
             ok = false;

@@ -125,6 +125,7 @@ TEST(Form, FillingAPageRedrawsEachGridOnceWithTheWholePage) {
 
 TEST(Form, FirstStartShowsDefaultsAndRowHeaders) {
     FormFixture f;
+    WriteBytes(f.Exchange(), "\xEF\xBB\xBFhq\r\n");  // started by the host: the status label has nothing to say
     f.form.FormShow();
     const auto bounds = f.host.FormBounds();
     EXPECT_EQ(bounds.left, 50);
@@ -221,8 +222,10 @@ TEST(Form, CancelAndTheCloseBoxWriteNothing) {
         WriteBytes(f.Exchange(), "lg2\r\nci 0 0 5\r\n");
         f.form.FormShow();
         f.form.StringGrid1.UserEdited(1, 0, u"edited");
-        if (byCloseBox) f.host.CloseForm();
+        f.host.confirmAnswers.push_back(controls::TAnswer::Yes);  // the edit may go
+        if (byCloseBox) f.host.UserClose();
         else f.form.Button2.Click();
+        EXPECT_EQ(f.host.confirmCount, 1);
         EXPECT_TRUE(f.host.closed);
         EXPECT_FALSE(f.form.OKflag);
         EXPECT_EQ(f.form.JG, nullptr);
@@ -374,11 +377,14 @@ TEST(Form, OkInAFolderThatCannotBeWrittenSaysSoWithoutLeavingFiles) {
     host.onClose = [&form] { form.FormClose(); };
     form.FormShow();
     form.StringGrid1.UserEdited(1, 0, u"name");
+    host.answers.push_back(u"終了");
     form.Button1.Click();
     EXPECT_TRUE(host.closed);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-    // Neither file could be written: one warning tells of both.
+    // Neither file could be written: the pages are asked about, the end
+    // without them is taken, and then the exchange file is told of.
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0].text.rfind(u"ページ（t506.dat）を保存できませんでした。", 0), 0u);
     EXPECT_EQ(host.warningCount, 1);
     EXPECT_EQ(host.lastWarningText.rfind(u"交換ファイル（JWC_TEMP.TXT）を書き込めませんでした。", 0), 0u);
-    EXPECT_NE(host.lastWarningText.find(u"ページ（t506.dat）を保存できませんでした。"), std::u16string::npos);
 }

@@ -325,7 +325,10 @@ private:
 };
 
 struct EditingFixture : form_testing::FormInFolder {
-    EditingFixture() { form.FormShow(); }
+    EditingFixture() {
+        WriteBytes(Exchange(), "\xEF\xBB\xBFhq\r\n");  // as the host starts the tool
+        form.FormShow();
+    }
     void Paste(controls::TStringGrid& grid, const std::u16string& text) {
         host.clipboard = text;
         grid.UserAction(controls::TGridAction::Paste);

@@ -8,6 +8,9 @@
 #include <random>
 
 #include "platform/Platform.h"
+#ifdef _WIN32
+#include "platform/win32/FileCalls.h"
+#endif
 
 namespace testing_support {
 
@@ -70,12 +73,34 @@ std::optional<fs::path> ImmutableFolder(const std::string& name) {
     return folder;
 }
 
+#ifdef _WIN32
+namespace {
+
+// A clock on which every pause ends at once: a reader waits out a hold for
+// about 3 s of it, which takes no time.
+std::atomic<ULONGLONG> quickClock{0};
+ULONGLONG WINAPI QuickTicks() { return quickClock.load(); }
+void WINAPI QuickSleep(DWORD ms) { quickClock += ms; }
+
+}  // namespace
+#endif
+
 UnreadableFile::UnreadableFile(const fs::path& folder, const std::string& name) : path_(folder / name) {
 #ifdef _WIN32
     WriteBytes(path_, "\xEF\xBB\xBFlg2\r\nly5\r\n");
     writer_.open(path_, std::ios::binary | std::ios::app);
+    // Readers wait out the hold, on the quick clock, and then give up.
+    platform::FileCalls().tickCount = &QuickTicks;
+    platform::FileCalls().sleep = &QuickSleep;
 #else
     fs::create_symlink("/proc/self/mem", path_);  // a regular file whose first read fails
+#endif
+}
+
+UnreadableFile::~UnreadableFile() {
+#ifdef _WIN32
+    platform::FileCalls().tickCount = platform::TFileCalls{}.tickCount;
+    platform::FileCalls().sleep = platform::TFileCalls{}.sleep;
 #endif
 }
 

@@ -52,11 +52,15 @@ inline constexpr char kNoImmutableFolder[] =
 // A file that exists and cannot be read, and how the test makes it so: on
 // POSIX a regular file whose read fails (the test runs as root, whom no
 // permission bit holds back); on Windows a file another handle holds open
-// for writing, for as long as the returned object lives.
+// for writing, for as long as the returned object lives, while the platform
+// layer waits for holds on a clock that takes no time.
 class UnreadableFile {
 public:
     // The file is `name` in `folder` (on POSIX a link to such a file).
     explicit UnreadableFile(const std::filesystem::path& folder, const std::string& name = "held.txt");
+    ~UnreadableFile();
+    UnreadableFile(const UnreadableFile&) = delete;
+    UnreadableFile& operator=(const UnreadableFile&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
 private:

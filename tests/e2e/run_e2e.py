@@ -13,12 +13,14 @@ it too, and touch_new_files.exe, which opens every new file of the folder
 for a moment as a virus scanner does. The cases of blocks of names set and
 read the clipboard with clipboard.exe. The cases of the screen's pixel
 density set LogPixels in the tests' prefix (restarting its Wine server) and
-measure the window's controls with measure_window.exe.
+measure the window's controls with measure_window.exe. What a message box or
+the status label says is read with read_window.exe.
 
 Usage: run_e2e.py --exe build-win/app/win32/t506.exe [--package ZIP]
                   [--ime-burst ime_burst.exe] [--hold-file hold_file.exe]
                   [--touch-new-files touch_new_files.exe]
                   [--clipboard clipboard.exe] [--measure-window measure_window.exe]
+                  [--read-window read_window.exe]
                   [--case NAME ...]
 One Xvfb serves the whole run; it is started here unless T506_E2E_DISPLAY
 names a display to use. A case that cannot run here (no Japanese locale, no
@@ -27,6 +29,7 @@ the run: its cover must not vanish unnoticed.
 """
 
 import argparse
+import contextlib
 import copy
 import ctypes
 import ctypes.util
@@ -48,7 +51,9 @@ ROOT = Path(__file__).resolve().parents[2]
 EXCHANGE = "JWC_TEMP.TXT"
 PRESET = "t506.dat"
 TITLE = "^t506"          # the main window's caption begins so
-CONFIRM_TITLE = "確認"    # the Clear confirmation box
+MAIN_TITLE = "t506－レイヤ名設定"  # the whole caption
+CONFIRM_TITLE = "確認"    # the questions: Clear, leaving with edits, names the code page lacks
+LABEL_M = 1020           # the status label's identifier (app/win32/Resource.h)
 SCREEN = (1024, 768)     # the virtual display's size
 START_TIMEOUT = 60       # a cold Wine may take a while
 STEP_TIMEOUT = 15
@@ -109,7 +114,7 @@ class Session:
     unit tests) shares them."""
 
     def __init__(self, display, wine_run, prefix, locale, package=None, ime_burst=None, hold_file=None,
-                 touch_new_files=None, clipboard=None, measure_window=None):
+                 touch_new_files=None, clipboard=None, measure_window=None, read_window=None):
         self.display = display
         self.wine_run = wine_run
         self.prefix = prefix
@@ -120,6 +125,7 @@ class Session:
         self.touch_new_files = touch_new_files  # the helper that opens each new file of a folder
         self.clipboard = clipboard  # the helper that sets and reads the clipboard
         self.measure_window = measure_window  # the helper that measures the window's controls
+        self.read_window = read_window  # the helper that reads what a window says
 
     def env(self):
         env = dict(os.environ)
@@ -288,6 +294,69 @@ def send_delete_window(display_name, window):
         x11.XCloseDisplay(display)
 
 
+# --- What the windows say ------------------------------------------------------------------
+
+def read_window(session, *args):
+    if not session.read_window:
+        raise Failure("the read_window helper was not given (--read-window)")
+    return subprocess.Popen([session.wine_run, str(session.read_window), *args], env=session.env(),
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def said(line):
+    """The text of a line of read_window.exe ("text ID TEXT", "title TEXT")."""
+    head, _, rest = line.decode("utf-8").partition(" ")
+    if head == "text" and rest.split(" ", 1)[0].lstrip("-").isdigit():
+        rest = rest.split(" ", 1)[1] if " " in rest else ""
+    return rest.replace("\\n", "\n")
+
+
+def window_texts(session, title):
+    """The caption of the window `title` and its controls' texts, as
+    (identifier, text) pairs; the caption's identifier is None."""
+    process = read_window(session, title)
+    out, err = process.communicate(timeout=START_TIMEOUT)
+    if process.returncode != 0:
+        raise Failure(f"read_window {title!r} failed ({process.returncode}): {err.decode(errors='replace')[-300:]}")
+    texts = []
+    for line in out.splitlines():
+        parts = line.split(b" ", 2)
+        texts.append((int(parts[1]) if parts[0] == b"text" else None, said(line)))
+    return texts
+
+
+def window_text(session, title):
+    """All the window `title` says, one text a line."""
+    return "\n".join(text for _, text in window_texts(session, title))
+
+
+def status_label(session):
+    return next(text for id, text in window_texts(session, MAIN_TITLE) if id == LABEL_M)
+
+
+class LabelWatch:
+    """Follows the status label while the program runs and ends: every text
+    it shows, in order, until the window is gone."""
+
+    def __init__(self, session):
+        self.process = read_window(session, "--watch", str(LABEL_M))
+        first = self.process.stdout.readline()
+        if not first.startswith(b"text "):
+            self.process.kill()
+            raise Failure(f"read_window --watch said {first!r}: {self.process.stderr.read().decode()[-300:]}")
+        self.texts = [said(first)]
+
+    def finish(self):
+        try:
+            out, _ = self.process.communicate(timeout=STEP_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise Failure("read_window --watch did not end with the window")
+        self.texts += [said(line) for line in out.splitlines()]
+        return self.texts
+
+
 # --- What the files must hold ------------------------------------------------------------
 
 def naming_lines(groups=None, layers=None, current=(0, 0)):
@@ -379,6 +448,7 @@ def case_cancel_button_writes_nothing(app, folder):
     app.type("Lost")
     _, height = app.client_size()
     app.click(100 + 65, height - 41 + 4 + 17)  # the middle of Button2
+    app.confirm("y")          # leaving with an edit is asked about: yes
     assert_exit(app)
     expect_untouched(folder, FIXTURE)
     expect_no_leftovers(folder)
@@ -388,6 +458,7 @@ def case_cancel_accelerator_writes_nothing(app, folder):
     app.keys(*TO_GROUP_GRID)
     app.type("Lost")
     app.keys("alt+n")
+    app.confirm("y")
     assert_exit(app)
     expect_untouched(folder, FIXTURE)
 
@@ -396,6 +467,7 @@ def case_close_box_writes_nothing(app, folder):
     app.keys(*TO_GROUP_GRID)
     app.type("Lost")
     app.request_close()
+    app.confirm("y")
     assert_exit(app)
     expect_untouched(folder, FIXTURE)
     expect_no_leftovers(folder)
@@ -405,6 +477,7 @@ def case_alt_f4_writes_nothing(app, folder):
     app.keys(*TO_GROUP_GRID)
     app.type("Lost")
     app.keys("alt+F4")
+    app.confirm("y")
     assert_exit(app)
     expect_untouched(folder, FIXTURE)
 
@@ -546,14 +619,31 @@ def case_clear_answered_yes_empties_page(app, folder):
 
 
 def case_no_exchange_file(app, folder):
-    """Without an exchange file the window opens as usual and OK creates the
-    file in the ANSI code page (no mark), restoring group 0 and layer 0."""
+    """Without an exchange file (the tool started without the host, or from
+    a .bat without #cd) the window opens as usual and the status label says
+    so and what to check; an environment file held by another program
+    imports nothing and the label says why. OK creates the exchange file in
+    the ANSI code page (no mark), restoring group 0 and layer 0, and the
+    label says so before the window goes."""
+    expect_said(status_label(app.session), "JWC_TEMP.TXT がありません", "REM #cd")
     app.keys(*TO_GROUP_GRID)
     app.type("1F")
     app.keys("Down")
     app.type("通り芯")
-    app.keys(*CELL_THEN_OK)
+    holder = start_helper(app.session, app.session.hold_file, windows_path(folder / JWF_NAME), ready="held")
+    try:
+        import_through_dialog(app, windows_path(folder / JWF_NAME))
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while "を読み込めませんでした" not in status_label(app.session) and time.monotonic() < deadline:
+            time.sleep(0.3)
+        expect_said(status_label(app.session), f"{JWF_NAME} を読み込めませんでした（理由: ")
+    finally:
+        end_helper(holder)
+    watch = LabelWatch(app.session)
+    app.keys("alt+y")
     assert_exit(app)
+    if "ページを保存し、JWC_TEMP.TXT を新しく作りました" not in watch.finish():
+        raise Failure(f"the status label showed {watch.texts}, never that the exchange file was made")
     # Shift-JIS under a Japanese locale; elsewhere the code page's "?".
     codepage = "cp932" if app.session.locale.startswith("ja") else "cp1252"
     lines = naming_lines({0: "1F", 1: "通り芯"})
@@ -693,6 +783,12 @@ def prepare_jwf(folder):
     ]))
 
 
+def prepare_jwf_alone(folder):
+    """The environment file beside the program, no exchange file."""
+    prepare_jwf(folder)
+    (folder / EXCHANGE).unlink()
+
+
 def windows_path(path):
     """The path as Wine shows a Unix path: on drive Z:."""
     return "Z:" + str(path).replace("/", "\\")
@@ -798,6 +894,7 @@ def case_clear_then_cancel_keeps_files(app, folder):
     app.keys("space")
     app.confirm("Return")
     app.keys("alt+n")
+    app.confirm("y")          # the Clear is an edit: leaving without it is asked about
     assert_exit(app)
     if (folder / PRESET).read_bytes() != old_preset():
         raise Failure("the preset file was changed")
@@ -879,6 +976,34 @@ def release_held_file(holder):
         raise Failure("hold_file did not let the file go")
 
 
+@contextlib.contextmanager
+def started_while_held(session, folder, name):
+    """The program started while another program holds the file `name` of
+    its folder for longer than the start waits. Yields the program, once the
+    warning at start has been read and closed with Enter, the holder and what
+    the warning said; on the way out the program is stopped and the holder
+    ended, and a failure leaves a picture of the screen beside the folder."""
+    session.wait_wine()
+    holder = start_helper(session, session.hold_file, windows_path(folder / name), ready="held")
+    try:
+        app = App(session, folder, wait_wine=False)
+        try:
+            box = session.find_window(WARNING_TITLE, STEP_TIMEOUT)
+            if not box:
+                raise Failure("no warning at start")
+            said = window_text(session, WARNING_TITLE)
+            app.keys("Return", window=box)
+            session.wait_window_gone(WARNING_TITLE)
+            yield app, holder, said
+        except Exception:
+            session.screenshot(folder.parent / (folder.name + ".png"))
+            raise
+        finally:
+            app.stop()
+    finally:
+        release_held_file(holder)
+
+
 def case_held_preset_kept_with_warning(session, folder):
     """A preset file that another program holds open for writing while the
     program starts: a warning says that the stored pages could not be read
@@ -887,35 +1012,15 @@ def case_held_preset_kept_with_warning(session, folder):
     file, which could now be written, stays byte for byte as it was."""
     if not session.hold_file:
         raise Skipped("the hold_file helper was not given (--hold-file)")
-    session.wait_wine()
-    holder = subprocess.Popen([session.wine_run, str(session.hold_file), windows_path(folder / PRESET)],
-                              env=session.env(), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE)
-    try:
-        if holder.stdout.readline().strip() != b"held":
-            raise Failure(f"hold_file could not hold the preset file: {holder.stderr.read().decode()[-300:]}")
-        app = App(session, folder, wait_wine=False)
-        try:
-            box = session.find_window(WARNING_TITLE, STEP_TIMEOUT)
-            if not box:
-                raise Failure("no warning appeared")
-            time.sleep(0.3)
-            app.keys("Return", window=box)
-            session.wait_window_gone(WARNING_TITLE)
-            # Only what the program remembers of the failed read keeps the
-            # preset file from being written at OK now.
-            release_held_file(holder)
-            app.keys(*TO_GROUP_GRID)
-            app.type("New")
-            app.keys(*CELL_THEN_OK)
-            assert_exit(app)
-        except Exception:
-            session.screenshot(folder.parent / (folder.name + ".png"))
-            raise
-        finally:
-            app.stop()
-    finally:
+    with started_while_held(session, folder, PRESET) as (app, holder, said):
+        expect_said(said, "保存されているページ（t506.dat）を読み込めませんでした。")
+        # Only what the program remembers of the failed read keeps the
+        # preset file from being written at OK now.
         release_held_file(holder)
+        app.keys(*TO_GROUP_GRID)
+        app.type("New")
+        app.keys(*CELL_THEN_OK)
+        assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "New"})))
     if (folder / PRESET).read_bytes() != old_preset():
         raise Failure("the preset file was changed")
@@ -975,15 +1080,24 @@ def end_helper(process):
     return out.decode("utf-8", "replace")
 
 
-def dismiss_warning(app):
-    """The warning OK shows when something could not be saved: there, then
-    closed with Enter."""
+def answer_warning(app, key, read=False):
+    """The warning OK shows when a file could not be saved (再試行 R, 戻る B,
+    終了 E): there, then answered with `key`. Returns what it said, when asked
+    to read it."""
     box = app.session.find_window(WARNING_TITLE, STEP_TIMEOUT)
     if not box:
         raise Failure("no warning appeared")
     time.sleep(0.3)
-    app.keys("Return", window=box)
+    said = window_text(app.session, WARNING_TITLE) if read else None
+    app.keys(key, window=box)
     app.session.wait_window_gone(WARNING_TITLE)
+    time.sleep(0.3)
+    return said
+
+
+def end_at_warning(app):
+    """The user ends (終了) with what could be written."""
+    return answer_warning(app, "e")
 
 
 HOST_EXCHANGE = b"\xef\xbb\xbfhq\r\n" + FIXTURE.read_bytes()[3:]  # as the host writes it: "hq" first
@@ -1072,14 +1186,15 @@ def case_scanner_opening_new_files_loses_nothing(session, folder):
 
 def ok_with_file_held_long(app, folder, held):
     """OK while the file `held` is held for longer than the program waits:
-    a warning says what could not be saved, and why; nothing is left beside
-    the files (no file of the program's, none of the system's)."""
+    a warning says what could not be saved, and why, and the user ends there
+    (終了); nothing is left beside the files (no file of the program's, none
+    of the system's)."""
     holder = start_helper(app.session, app.session.hold_file, windows_path(folder / held), ready="held")
     try:
         app.keys(*TO_GROUP_GRID)
         app.type("Changed")
         app.keys(*CELL_THEN_OK)
-        dismiss_warning(app)
+        end_at_warning(app)
         assert_exit(app)
         expect_no_leftovers(folder)
     finally:
@@ -1221,7 +1336,7 @@ def case_full_disk_is_told(session, folder):
             app.keys(*TO_GROUP_GRID)
             app.type("Changed")
             app.keys(*CELL_THEN_OK)
-            dismiss_warning(app)
+            end_at_warning(app)
             assert_exit(app)
         finally:
             app.stop()
@@ -1251,7 +1366,7 @@ def case_folder_refusing_new_files_without_preset_is_told(session, folder):
             app.keys(*TO_GROUP_GRID)
             app.type("Changed")
             app.keys(*CELL_THEN_OK)
-            dismiss_warning(app)
+            end_at_warning(app)
             assert_exit(app)
         finally:
             app.stop()
@@ -1261,6 +1376,170 @@ def case_folder_refusing_new_files_without_preset_is_told(session, folder):
     if (folder / PRESET).exists():
         raise Failure("a preset file appeared in a folder that refuses new files")
     expect_no_leftovers(folder)
+
+
+# --- What the start and OK tell: holds, a way back, names the code page lacks, leaving ----------
+
+# The host's file with "hq" first, in UTF-8 with its mark; group 2 and layer 5 current.
+HOST_EXCHANGE_G2L5 = utf8_file(["hq", "lg2", "ly5"])
+
+
+def prepare_host_exchange_g2l5(folder):
+    (folder / EXCHANGE).write_bytes(HOST_EXCHANGE_G2L5)
+
+
+def expect_running(app, after):
+    time.sleep(0.3)
+    if app.process.poll() is not None:
+        raise Failure(f"the program ended after {after}")
+
+
+def expect_said(text, *parts):
+    for part in parts:
+        if part not in text:
+            raise Failure(f"the message lacks {part!r}: {text!r}")
+
+
+def case_exchange_held_at_start_told_and_read_again(session, folder):
+    """The exchange file held by another program while the tool starts and
+    after the wait: a warning says so before any editing, and what OK will
+    do. OK reads it again; still held, it writes no name (no other encoding,
+    no other layer group) and offers a way back; once the hold is over, OK
+    writes the names in UTF-8 with the mark and restores group 2, layer 5."""
+    with started_while_held(session, folder, EXCHANGE) as (app, holder, said):
+        expect_said(said, "交換ファイル（JWC_TEMP.TXT）を読み込めませんでした。", "［ＯＫ］を押したときにもう一度読み込みます。")
+        app.keys(*TO_GROUP_GRID)
+        app.type("Held")
+        app.keys("alt+y")
+        expect_said(answer_warning(app, "b", read=True), "読み込めないため、レイヤ名を書き込めません。", "［戻る］")
+        expect_running(app, "戻る")
+        if (folder / EXCHANGE).read_bytes() != HOST_EXCHANGE_G2L5:
+            raise Failure("the exchange file was changed although it could not be read")
+        release_held_file(holder)
+        app.keys("alt+y")
+        assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "Held"}, current=(2, 5))))
+    if preset_lines(folder)[8] != "Held":
+        raise Failure(f"the preset file holds {preset_lines(folder)[8]!r} as group 0 of page 1")
+    expect_no_leftovers(folder)
+
+
+def case_short_holds_at_start_cost_a_short_wait(session, folder):
+    """The exchange file and the preset file held for 2 s from just before
+    the start, as a scanner may: the start waits them out without a word,
+    the page chosen last opens with its names, and OK writes both files."""
+    session.wait_wine()
+    holders = [start_helper(session, session.hold_file, "--ms", "2000", windows_path(folder / name), ready="held")
+               for name in (EXCHANGE, PRESET)]
+    try:
+        app = App(session, folder, wait_wine=False)
+        try:
+            if session.find_window(WARNING_TITLE, 1):
+                raise Failure("a warning appeared for holds that ended within the wait")
+            app.keys(*TO_GROUP_GRID)  # page 2, group 0 holds 残す
+            app.type("Changed")
+            app.keys(*CELL_THEN_OK)
+            assert_exit(app)
+        finally:
+            app.stop()
+    finally:
+        said_by = [end_helper(holder) for holder in holders]
+    if not all("released" in out for out in said_by):
+        raise Failure("hold_file did not hold both files to the end")
+    expect_written(folder, EDITED)
+    expect_pages_saved(folder)
+
+
+def case_refused_save_retried_or_returned_from(app, folder):
+    """The preset file held longer than the wait at OK: the warning offers
+    再試行, 戻る and 終了. 戻る leaves the window with every edit and the
+    exchange file as the host wrote it; OK again, the hold over by 再試行,
+    saves the pages and writes every name typed."""
+    holder = start_helper(app.session, app.session.hold_file, windows_path(folder / PRESET), ready="held")
+    try:
+        app.keys(*TO_GROUP_GRID)  # page 2, group 0 holds 残す
+        app.type("Changed")
+        app.keys("alt+y")
+        expect_said(answer_warning(app, "b", read=True), "ページ（t506.dat）を保存できませんでした。", "［再試行］",
+                    "［戻る］", "［終了］")
+        expect_running(app, "戻る")
+        if (folder / EXCHANGE).read_bytes() != HOST_EXCHANGE or (folder / PRESET).read_bytes() != old_preset():
+            raise Failure("a file was changed before the pages could be saved")
+        app.click(GROUP_NAME_X, ROW_Y[1])  # group 1
+        app.type("More")
+        app.keys("alt+y")
+        box = app.session.find_window(WARNING_TITLE, STEP_TIMEOUT)
+        if not box:
+            raise Failure("no warning at the second OK")
+        end_helper(holder)
+        answer_warning(app, "r")
+        assert_exit(app)
+    finally:
+        if holder.poll() is None:
+            end_helper(holder)
+    expect_written(folder, utf8_file(naming_lines({0: "Changed", 1: "More"}, {0: "keep", 255: "末尾"})))
+    page2 = preset_lines(folder)[7 + 273:7 + 2 * 273]
+    if page2[1:3] != ["Changed", "More"]:
+        raise Failure(f"page 2 of the preset file holds {page2[1:3]}")
+    expect_no_leftovers(folder)
+
+
+def case_names_outside_the_code_page_shown_first(app, folder):
+    """Names typed through the input method that Shift-JIS lacks (😀, 𠮷):
+    OK shows them, with the page, the row and the characters, before they
+    become "?". 戻る writes nothing; 続ける writes "??" as the conversion
+    gives it; the preset file keeps them whole."""
+    if not app.session.locale.startswith("ja"):
+        raise Skipped(f"needs code page 932 (a ja_JP locale), not {app.session.locale}")
+    if not app.session.ime_burst:
+        raise Failure("the ime_burst helper was not given (--ime-burst)")
+    app.keys(*TO_GROUP_GRID)             # page 3, group 0
+    ime(app, "😀絵文字", into="T506StringGrid")
+    app.keys("Tab")                      # the layer-name grid, 0-0
+    ime(app, "𠮷野家", into="T506StringGrid")
+    app.keys("alt+y")
+    box = app.session.find_window(CONFIRM_TITLE, STEP_TIMEOUT)
+    if not box:
+        raise Failure("the names were not shown")
+    expect_said(window_text(app.session, CONFIRM_TITLE), "ページ③ レイヤグループ 0「😀絵文字」: 😀",
+                "ページ③ レイヤ 0-0「𠮷野家」: 𠮷", "「?」")
+    app.confirm("b")                     # 戻る
+    expect_running(app, "戻る")
+    if (folder / EXCHANGE).read_bytes() != sjis_file(SJIS_EXCHANGE):
+        raise Failure("the exchange file was changed before the user went on")
+    app.keys("alt+y")
+    app.confirm("c")                     # 続ける
+    assert_exit(app)
+    groups, layers = dict(PAGE3_GROUPS), dict(PAGE3_LAYERS)
+    groups[0], layers[0] = "??絵文字", "??野家"
+    expect_written(folder, sjis_file(naming_lines(groups, layers, current=(2, 5))))
+    _, kept_groups, kept_layers = preset_page(folder, 3)
+    if (kept_groups[0], kept_layers[0]) != ("😀絵文字", "𠮷野家"):
+        raise Failure(f"the preset file keeps {kept_groups[0]!r}, {kept_layers[0]!r}")
+
+
+def case_escape_after_conversion_asks_first(app, folder):
+    """An input-method user's Escapes after an edit: the first takes back the
+    cell being converted in, the next is Cancel and asks before the other
+    edits are lost (いいえ the default), the third closes the question; the
+    tool stays, and OK saves the edit."""
+    if not app.session.ime_burst:
+        raise Failure("the ime_burst helper was not given (--ime-burst)")
+    app.keys(*TO_GROUP_GRID)  # page 2, group 0: 残す
+    app.type("Kept")
+    app.keys("Down")          # group 1, the editor still open
+    ime(app, "変換", into="Edit")
+    app.keys("Escape", "Escape")
+    box = app.session.find_window(CONFIRM_TITLE, STEP_TIMEOUT)
+    if not box:
+        raise Failure("Cancel with an edit did not ask")
+    expect_said(window_text(app.session, CONFIRM_TITLE), "変更を保存せずに終了しますか", "はい(&Y)", "いいえ(&N)")
+    app.keys("Escape", window=box)
+    app.session.wait_window_gone(CONFIRM_TITLE)
+    expect_running(app, "three Escapes")
+    app.keys("alt+y")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "Kept", 1: "二階"}, EDIT_PAGE2[2])))
 
 
 # --- Typing through an input method ------------------------------------------------------
@@ -1351,12 +1630,6 @@ def expect_preset_group(folder, page, group, want):
     got = preset_page(folder, page)[1][group]
     if got != want:
         raise Failure(f"page {page} keeps {got!r} as the name of group {group:X}, expected {want!r}")
-
-
-def expect_running(app, after):
-    time.sleep(0.3)
-    if app.process.poll() is not None:
-        raise Failure(f"the program ended after {after}")
 
 
 # Page 2 (chosen last) and page 3 hold names of their own.
@@ -2019,9 +2292,11 @@ def case_package_cancel_through_host(session, work):
     of the drawing changes; no preset file appears."""
     folder, bat = unzip_package(session)
     ways = [
-        ("Cancel", lambda app: app.click(100 + 65, app.client_size()[1] - 41 + 4 + 17)),  # the middle of Button2
-        ("Escape", lambda app: app.keys("Escape", "Escape")),  # the first ends the cell's editing
-        ("the close box", lambda app: app.request_close()),
+        # The middle of Button2; leaving with the edit is asked about.
+        ("Cancel", lambda app: (app.click(100 + 65, app.client_size()[1] - 41 + 4 + 17), app.confirm("y"))),
+        # The first takes the cell's edit back: nothing is left to ask about.
+        ("Escape", lambda app: app.keys("Escape", "Escape")),
+        ("the close box", lambda app: (app.request_close(), app.confirm("y"))),
     ]
     for way, end in ways:
         drawing = numbered_drawing("kept", 3, 4)
@@ -2055,7 +2330,7 @@ CASES = {
     "splitter_snaps_closed": (case_splitter_snaps_closed, True),
     "clear_answered_no_keeps_page": (case_clear_answered_no_keeps_page, True),
     "clear_answered_yes_empties_page": (case_clear_answered_yes_empties_page, True),
-    "no_exchange_file": (case_no_exchange_file, False),
+    "no_exchange_file": (case_no_exchange_file, prepare_jwf_alone),
     "preset_page_three_shift_jis": (case_preset_page_three_shift_jis, prepare_sjis_with_preset),
     "import_through_dialog": (case_import_through_dialog, prepare_jwf),
     "folder_without_new_files_rewrites_in_place": (case_folder_without_new_files_rewrites_in_place,
@@ -2078,6 +2353,15 @@ CASES = {
                                         prepare_geometry(["-100000", "-100000", "480", "320", "240"])),
     "widest_panel_shows_both_grids": (case_widest_panel_shows_both_grids,
                                       prepare_geometry(["50", "50", "480", "320", "2147483647"])),
+    "exchange_held_at_start_told_and_read_again": (case_exchange_held_at_start_told_and_read_again,
+                                                   StartsItself(prepare_host_exchange_g2l5)),
+    "short_holds_at_start_cost_a_short_wait": (case_short_holds_at_start_cost_a_short_wait,
+                                               StartsItself(prepare_host_exchange_and_preset)),
+    "refused_save_retried_or_returned_from": (case_refused_save_retried_or_returned_from,
+                                              prepare_host_exchange_and_preset),
+    "names_outside_the_code_page_shown_first": (case_names_outside_the_code_page_shown_first,
+                                                prepare_sjis_with_preset),
+    "escape_after_conversion_asks_first": (case_escape_after_conversion_asks_first, prepare_editing_pages),
     "escape_in_cell_gives_back_its_text": (case_escape_in_cell_gives_back_its_text, prepare_editing_pages),
     "enter_in_cell_moves_down_and_enter_is_ok": (case_enter_in_cell_moves_down_and_enter_is_ok, True),
     "page_switch_ends_cell_editing": (case_page_switch_ends_cell_editing, prepare_editing_pages),
@@ -2188,6 +2472,7 @@ def main():
     parser.add_argument("--touch-new-files", type=Path, help="the helper program that opens each new file")
     parser.add_argument("--clipboard", type=Path, help="the helper program that sets and reads the clipboard")
     parser.add_argument("--measure-window", type=Path, help="the helper program that measures the window's controls")
+    parser.add_argument("--read-window", type=Path, help="the helper program that reads what a window says")
     args = parser.parse_args()
 
     work = args.work or Path(tempfile.mkdtemp(prefix="t506-e2e-"))
@@ -2203,7 +2488,8 @@ def main():
                       hold_file=args.hold_file.resolve() if args.hold_file else None,
                       touch_new_files=args.touch_new_files.resolve() if args.touch_new_files else None,
                       clipboard=args.clipboard.resolve() if args.clipboard else None,
-                      measure_window=args.measure_window.resolve() if args.measure_window else None)
+                      measure_window=args.measure_window.resolve() if args.measure_window else None,
+                      read_window=args.read_window.resolve() if args.read_window else None)
     try:
         session.start_wine()
         for name in names:

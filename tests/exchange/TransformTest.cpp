@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,4 +92,29 @@ TEST(Transform, Utf8BothWays) {
     // What has no form in the other becomes U+FFFD: a lone surrogate, a cut sequence.
     EXPECT_EQ(razodira::ToUtf8(std::u16string(1, char16_t{0xD800})), "\xEF\xBF\xBD");
     EXPECT_EQ(razodira::FromUtf8("a\xE6\x96"), u"a\uFFFD");
+}
+
+// The helper judges a copy by its text, read in whichever encoding the file
+// is in: a program's own settings, saved in UTF-16 or in UTF-8, come back
+// from the whole copy a save left; the program's check sees the text
+// without its mark. Without a check the new copy goes.
+TEST(Transform, RecoverInterruptedSaveJudgesACopyByItsText) {
+    const auto endsWithEnd = [](std::u16string_view text) { return text == u"a=1\r\nEND\r\n"; };
+    const std::string texts[] = {
+        "\xEF\xBB\xBF" "a=1\r\nEND\r\n",
+        std::string("\xFF\xFE" "a\0=\0" "1\0\r\0\n\0E\0N\0D\0\r\0\n\0", 22),
+    };
+    for (const std::string& bytes : texts) {
+        for (const bool checked : {true, false}) {
+            TempDir dir;
+            testing_support::WriteBytes(dir.path() / "tool.ini.~0badcafe.tmp", bytes);
+            const platform::SaveRecovery result =
+                checked ? razodira::RecoverInterruptedSave(dir.File("tool.ini"), endsWithEnd)
+                        : razodira::RecoverInterruptedSave(dir.File("tool.ini"));
+            EXPECT_EQ(result.recovered, checked);
+            EXPECT_EQ(result.removed.size(), checked ? 0u : 1u);
+            EXPECT_EQ(ReadBytes(dir.path() / "tool.ini"), checked ? bytes : "");
+            EXPECT_FALSE(std::filesystem::exists(dir.path() / "tool.ini.~0badcafe.tmp"));
+        }
+    }
 }

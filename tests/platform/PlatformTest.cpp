@@ -3,7 +3,9 @@
 // natively and, in the Windows build, under Wine with code pages 932 and 1252.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +17,14 @@
 #include "platform/Platform.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/WriteLimit.h"
-#ifndef _WIN32
+#ifdef _WIN32
+#include "platform/win32/FileCalls.h"
+#include "platform/win32/WinApi.h"
+#else
+#include <unistd.h>
+
 #include "platform/posix/CodeSets.h"
+#include "platform/posix/FileCalls.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -39,6 +47,10 @@ std::vector<std::string> Entries(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     return names;
 }
+
+// The random parts a test gives the names of a save's copies: 1, 2, 3 ...
+std::uint32_t namesGiven = 0;
+std::uint32_t NamesInOrder() { return ++namesGiven; }
 
 }  // namespace
 
@@ -248,6 +260,45 @@ TEST(TextFile, WritesUtf8WithMarkAndCrLfReplacingTheOldFile) {
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"out.txt"});  // no temporary file left
 }
 
+// The files a save makes beside its target are its own: created new, under a
+// name of the form T.~XXXXXXXX.tmp (.bak on Windows) chosen again while
+// taken, and the only ones it removes. Files of the user's that look alike,
+// and the names earlier versions gave their copies (T.<process id>.tmp,
+// .bak), survive any number of saves byte for byte.
+TEST(TextFile, ASaveTakesNoFileButItsOwn) {
+#ifdef _WIN32
+    const std::string pid = std::to_string(GetCurrentProcessId());
+#else
+    const std::string pid = std::to_string(::getpid());
+#endif
+    std::vector<std::string> theUsers = {
+        "t.dat.~00000001.tmp",  // the first name the save below is given
+        "t.dat.~00000003.bak",  // the third: a backup's name on Windows
+        "t.dat." + pid + ".tmp", "t.dat." + pid + ".bak", "t.dat.32.bak", "t.dat.~0000000A.tmp",
+    };
+    std::sort(theUsers.begin(), theUsers.end());
+    theUsers.erase(std::unique(theUsers.begin(), theUsers.end()), theUsers.end());  // Wine's process 32
+    TempDir dir;
+    WriteBytes(dir.path() / "t.dat", "old\r\n");
+    for (const std::string& name : theUsers) WriteBytes(dir.path() / name, "the user's " + name);
+    const std::vector<std::u16string> lines = {u"new"};
+    {
+        platform::FileCalls().random = &NamesInOrder;
+        EXPECT_TRUE(platform::WriteTextLines(dir.File("t.dat"), lines, true));
+        platform::FileCalls().random = platform::TFileCalls{}.random;
+    }
+    EXPECT_GE(namesGiven, 2u) << "a taken name was used";
+    EXPECT_TRUE(platform::WriteTextLines(dir.File("t.dat"), lines, false));  // names of the system's choosing
+    EXPECT_EQ(ReadBytes(dir.path() / "t.dat"), "new\r\n");
+    std::vector<std::string> expected = theUsers;
+    expected.push_back("t.dat");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> got = Entries(dir.path());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected);
+    for (const std::string& name : theUsers) EXPECT_EQ(ReadBytes(dir.path() / name), "the user's " + name);
+}
+
 TEST(TextFile, FailedWriteLeavesNothing) {
     TempDir dir;
     const std::vector<std::u16string> lines = {u"hq"};
@@ -412,30 +463,6 @@ TEST(TextFile, AFailedReadSaysWhetherTheFileIsMissingAndWhy) {
     EXPECT_TRUE(platform::ReadTextFile(dir.File("there.txt"), &failure));
     EXPECT_FALSE(failure.missing);
     EXPECT_TRUE(failure.reason.empty());
-}
-
-// Reading denies others write access: a file that another program holds
-// open for writing is refused, one held open for reading is read.
-TEST(TextFile, FileOpenForWritingElsewhereIsRefused) {
-#ifdef _WIN32
-    TempDir dir;
-    WriteBytes(dir.path() / "held.txt", "\xEF\xBB\xBFhq\r\n");
-    {
-        std::ofstream writer(dir.path() / "held.txt", std::ios::binary | std::ios::app);
-        ASSERT_TRUE(writer.is_open());
-        EXPECT_FALSE(platform::ReadTextFile(dir.File("held.txt")));
-    }
-    {
-        std::ifstream reader(dir.path() / "held.txt", std::ios::binary);
-        ASSERT_TRUE(reader.is_open());
-        const auto read = platform::ReadTextFile(dir.File("held.txt"));
-        ASSERT_TRUE(read);
-        EXPECT_EQ(read->text, u"hq\r\n");
-    }
-    EXPECT_TRUE(platform::ReadTextFile(dir.File("held.txt")));
-#else
-    SKIP_FOR_PLATFORM("file sharing modes are a Windows matter");
-#endif
 }
 
 TEST(Files, ExistsAndDelete) {

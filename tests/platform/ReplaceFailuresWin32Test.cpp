@@ -13,10 +13,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +50,7 @@ struct TScript {
     int refusals = 0;        // that step is refused so many times first; below 0: always
     DWORD error = ERROR_SHARING_VIOLATION;  // and with this error
     std::function<void(const std::wstring&)> before;  // runs before a real call of the step
+    std::uint32_t named = 0;  // the random parts given to the copies' names so far: 1, 2, 3 ...
 };
 
 TScript& Script() {
@@ -75,16 +78,38 @@ void Before(const wchar_t* name) {
     if (Script().before) Script().before(name);
 }
 
+// Names the copies in order: ~00000001, ~00000002 ...
+std::uint32_t CountedNames() { return ++Script().named; }
+
+// The name of the copy of t506.dat with the random part `n`.
+std::string CopyName(std::uint32_t n, const char* suffix) {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", n);
+    return std::string("t506.dat.~") + digits + suffix;
+}
+
 ULONGLONG WINAPI TestClock() { return Script().clock; }
 void WINAPI TestSleep(DWORD ms) {
     Script().clock += ms;
     Script().slept += ms;
+}
+// Real time, by which real holds end, with the pauses counted.
+void WINAPI CountedSleep(DWORD ms) {
+    Script().slept += ms;
+    Sleep(ms);
 }
 
 // Creating our new file beside the target is refused.
 HANDLE WINAPI CreateNewRefused(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                                DWORD disposition, DWORD flags, HANDLE model) {
     if (EndsWith(name, L".tmp") && Refused()) return INVALID_HANDLE_VALUE;
+    return CreateFileW(name, access, share, security, disposition, flags, model);
+}
+
+// Claiming the backup's name is refused.
+HANDLE WINAPI CreateBackupRefused(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                  DWORD disposition, DWORD flags, HANDLE model) {
+    if (EndsWith(name, L".bak") && Refused()) return INVALID_HANDLE_VALUE;
     return CreateFileW(name, access, share, security, disposition, flags, model);
 }
 
@@ -143,6 +168,7 @@ public:
         Script() = TScript{};
         FileCalls().tickCount = &TestClock;
         FileCalls().sleep = &TestSleep;
+        FileCalls().random = &CountedNames;
         if (change) change(FileCalls());
     }
     ~TTestCalls() {
@@ -153,13 +179,30 @@ public:
     TTestCalls& operator=(const TTestCalls&) = delete;
 };
 
-// Another program's handle on a file (others may only read it), closed
-// after `ms` of real time or when the object goes.
+// How another program holds a file.
+enum class THoldKind {
+    Writing,  // open for writing; others may only read it
+    Reading,  // open for reading; others may read and write it
+    Locked,   // shared with everyone, its bytes locked against all others
+};
+
+// Another program's handle on a file, closed after `ms` of real time or when
+// the object goes.
 class THold {
 public:
-    THold(const fs::path& path, int ms) {
-        handle_ = CreateFileW(path.wstring().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    THold(const fs::path& path, int ms, THoldKind kind = THoldKind::Writing) {
+        const DWORD access = kind == THoldKind::Reading ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
+        const DWORD share = kind == THoldKind::Writing ? FILE_SHARE_READ
+                                                       : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        handle_ = CreateFileW(path.wstring().c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+        if (handle_ != INVALID_HANDLE_VALUE && kind == THoldKind::Locked) {
+            OVERLAPPED whole{};
+            if (!LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                            &whole)) {
+                Release();
+            }
+        }
         if (handle_ != INVALID_HANDLE_VALUE && ms > 0) {
             releaser_ = std::thread([this, ms] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -190,8 +233,6 @@ std::vector<std::string> Entries(const fs::path& folder) {
     return names;
 }
 
-std::string Pid() { return std::to_string(GetCurrentProcessId()); }
-
 }  // namespace
 
 // Each failure point, by the call that fails there.
@@ -205,9 +246,10 @@ TEST(ReplaceFailures, EachPointLeavesTheOldFileOrTheNewOneAndNothingBeside) {
         bool written;           // what the write returns
         const std::string* holds;  // what the target holds afterwards; null: nothing there
         bool waited;
-        bool backupStays = false;  // the old file stays beside the target as a second copy
+        const char* beside = nullptr;  // the copy that stays beside the target (the old file, held)
     };
     const auto create = [](TFileCalls& c) { c.createFile = &CreateNewRefused; };
+    const auto claim = [](TFileCalls& c) { c.createFile = &CreateBackupRefused; };
     const auto write = [](TFileCalls& c) { c.writeFile = &WriteDiskFull; };
     const auto replace = [](TFileCalls& c) { c.replaceFile = &ReplaceRefused; };
     const auto move = [](TFileCalls& c) { c.moveFile = &MoveRefused; };
@@ -220,14 +262,20 @@ TEST(ReplaceFailures, EachPointLeavesTheOldFileOrTheNewOneAndNothingBeside) {
     };
     constexpr DWORD kHeld = ERROR_SHARING_VIOLATION;
     const Case cases[] = {
-        {"creating the new file, held a moment", create, 3, kHeld, true, true, &kNew, true},
-        {"creating the new file, locked a moment", create, 3, ERROR_LOCK_VIOLATION, true, true, &kNew, true},
+        // A name that is taken is never written over: another is chosen.
+        {"the new file's name taken", create, 3, ERROR_FILE_EXISTS, true, true, &kNew, false},
+        {"no new name free", create, -1, ERROR_FILE_EXISTS, true, false, &kOld, false},
         {"creating the new file refused for good", create, -1, ERROR_PATH_NOT_FOUND, false, false, nullptr, false},
-        // Access denied for a name nothing stands at is a folder that lets no
-        // file be created: no wait, the target is rewritten in place.
+        // Only access denied for a name nothing stands at, a folder that lets
+        // no file be created, has the target rewritten in place (no wait);
+        // any other failure keeps the old file.
         {"creating the new file denied: rewritten in place", create, -1, ERROR_ACCESS_DENIED, true, true, &kNew,
          false},
+        {"creating the new file: no such path", create, -1, ERROR_PATH_NOT_FOUND, true, false, &kOld, false},
+        {"creating the new file: held", create, -1, kHeld, true, false, &kOld, false},
         {"writing the new file: the disk is full", write, -1, ERROR_DISK_FULL, true, false, &kOld, false},
+        {"the backup's name taken", claim, 3, ERROR_FILE_EXISTS, true, true, &kNew, false},
+        {"claiming the backup's name refused", claim, -1, ERROR_PATH_NOT_FOUND, true, false, &kOld, false},
         {"the replacement, held a moment", replace, 3, kHeld, true, true, &kNew, true},
         {"the replacement, denied a moment", replace, 3, ERROR_ACCESS_DENIED, true, true, &kNew, true},
         {"the replacement, held longer than the wait", replace, -1, kHeld, true, false, &kOld, true},
@@ -237,7 +285,7 @@ TEST(ReplaceFailures, EachPointLeavesTheOldFileOrTheNewOneAndNothingBeside) {
         {"1177, and the new file held from taking the name", oldAsBackupNewStuck, -1, kHeld, true, false, &kOld, true},
         {"removing the backup, held a moment", remove, 3, kHeld, true, true, &kNew, true},
         // Only a backup held longer than the wait stays beside the target.
-        {"removing the backup, held longer than the wait", remove, -1, kHeld, true, true, &kNew, true, true},
+        {"removing the backup, held longer than the wait", remove, -1, kHeld, true, true, &kNew, true, ".bak"},
         {"no old file: the move, held a moment", move, 3, kHeld, false, true, &kNew, true},
         {"no old file: the move refused for good", move, -1, ERROR_WRITE_PROTECT, false, false, nullptr, false},
     };
@@ -248,11 +296,13 @@ TEST(ReplaceFailures, EachPointLeavesTheOldFileOrTheNewOneAndNothingBeside) {
         if (c.targetThere) WriteBytes(target, kOld);
         platform::WriteFailure failure;
         bool written = false;
+        std::uint32_t named = 0;
         {
             TTestCalls calls(c.change);
             Script().refusals = c.refusals;
             Script().error = c.error;
             written = platform::WriteTextLines(dir.File("t506.dat"), kNewLines, true, &failure);
+            named = Script().named;
             EXPECT_GT(Script().calls, 0) << "the failure point was never reached";
             EXPECT_EQ(Script().slept > 0, c.waited);
             // A wait ends after about 3 s of the clock, whatever holds on.
@@ -272,7 +322,7 @@ TEST(ReplaceFailures, EachPointLeavesTheOldFileOrTheNewOneAndNothingBeside) {
         }
         std::vector<std::string> expected;
         if (c.holds) expected.push_back("t506.dat");
-        if (c.backupStays) expected.push_back("t506.dat." + Pid() + ".bak");
+        if (c.beside) expected.push_back(CopyName(named, c.beside));  // the last name given
         std::vector<std::string> got = Entries(dir.path());
         std::sort(got.begin(), got.end());
         std::sort(expected.begin(), expected.end());
@@ -282,7 +332,8 @@ TEST(ReplaceFailures, EachPointLeavesTheOldFileOrTheNewOneAndNothingBeside) {
 
 // The rarest case: the old file went to the backup, and neither file can be
 // moved back under the target's name. Both stay where they are; the failure
-// names the new one, which holds the complete new text.
+// names the new one, which holds the complete new text, and the next start
+// puts it back.
 TEST(ReplaceFailures, ATargetNameThatCannotBeRefilledKeepsBothCopies) {
     TempDir dir;
     const fs::path target = dir.path() / "t506.dat";
@@ -296,13 +347,35 @@ TEST(ReplaceFailures, ATargetNameThatCannotBeRefilledKeepsBothCopies) {
         Script().refusals = -1;
         EXPECT_FALSE(platform::WriteTextLines(dir.File("t506.dat"), kNewLines, true, &failure));
     }
-    const std::string temporary = "t506.dat." + Pid() + ".tmp";
-    const std::string backup = "t506.dat." + Pid() + ".bak";
+    const std::string temporary = CopyName(1, ".tmp");
+    const std::string backup = CopyName(2, ".bak");
     EXPECT_EQ(failure.strandedCopy, dir.File(temporary));
     EXPECT_FALSE(failure.reason.empty());
     EXPECT_FALSE(fs::exists(target));
     EXPECT_EQ(ReadBytes(dir.path() / temporary), kNew);
     EXPECT_EQ(ReadBytes(dir.path() / backup), kOld);
+
+    // The next start puts the newer whole copy back, once it can be moved:
+    // until then it removes nothing.
+    fs::last_write_time(dir.path() / backup, fs::last_write_time(dir.path() / temporary) - std::chrono::seconds(5));
+    const auto whole = [](const std::u16string& path) { return platform::ReadTextFile(path).has_value(); };
+    {
+        TTestCalls calls([](TFileCalls& c) { c.moveFile = &MoveRefused; });
+        Script().refusals = -1;
+        Script().error = ERROR_WRITE_PROTECT;
+        const platform::SaveRecovery stuck = platform::RecoverInterruptedSave(dir.File("t506.dat"), whole);
+        EXPECT_EQ(stuck.source, dir.File(temporary));
+        EXPECT_FALSE(stuck.recovered);
+        EXPECT_FALSE(stuck.reason.empty());
+        EXPECT_TRUE(stuck.removed.empty());
+        EXPECT_EQ(Entries(dir.path()).size(), 2u);
+    }
+    const platform::SaveRecovery start = platform::RecoverInterruptedSave(dir.File("t506.dat"), whole);
+    EXPECT_EQ(start.source, dir.File(temporary));
+    EXPECT_TRUE(start.recovered);
+    EXPECT_EQ(start.removed, std::vector<std::u16string>{dir.File(backup)});
+    EXPECT_EQ(ReadBytes(target), kNew);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"t506.dat"});
 }
 
 // Real holds, as Wine and Windows give them: another handle that lets others
@@ -375,11 +448,104 @@ TEST(ReplaceFailures, AScannerOnTheNewFileAndOnTheBackupIsWaitedOut) {
         Script().before = nullptr;
     }
     holds.clear();
-    const std::wstring stem = (dir.path() / ("t506.dat." + Pid())).wstring();
-    EXPECT_GT(tries[stem + L".tmp"], 1) << "the hold on the new file refused no replacement";
-    EXPECT_GT(tries[stem + L".bak"], 1) << "the hold on the backup refused no removal";
+    EXPECT_GT(tries[(dir.path() / CopyName(1, ".tmp")).wstring()], 1) << "the hold on the new file refused no replacement";
+    EXPECT_GT(tries[(dir.path() / CopyName(2, ".bak")).wstring()], 1) << "the hold on the backup refused no removal";
     EXPECT_EQ(ReadBytes(target), kNew);
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"t506.dat"});
+}
+
+// --- Reading waits as writing does -------------------------------------------
+
+namespace {
+
+// Reads a file as a caller of the platform layer does, whole or line by line;
+// the lines read, or nothing when the read failed.
+std::optional<std::vector<std::u16string>> ReadLines(const fs::path& path, bool byLines,
+                                                     platform::ReadFailure& failure) {
+    const std::u16string name = testing_support::ToU16Path(path);
+    std::vector<std::u16string> lines;
+    if (byLines) {
+        struct Collector final : platform::LineReceiver {
+            std::vector<std::u16string>& lines;
+            explicit Collector(std::vector<std::u16string>& to) : lines(to) {}
+            void Line(std::u16string_view line) override { lines.emplace_back(line); }
+        } collector(lines);
+        if (!platform::ReadTextLines(name, collector, &failure)) return std::nullopt;
+        return lines;
+    }
+    const auto read = platform::ReadTextFile(name, &failure);
+    if (!read) return std::nullopt;
+    for (const std::u16string_view line : platform::SplitLines(read->text)) lines.emplace_back(line);
+    return lines;
+}
+
+}  // namespace
+
+// Another program opening the file a moment (a scanner on what the host has
+// just written, an editor saving) is waited out by both readers, by the hold
+// on the file and by a lock on its bytes; a program that only reads the file
+// keeps no one waiting. The holds are real and end after 0.15 s.
+TEST(ReadHolds, ABriefHoldIsWaitedOutByEveryReader) {
+    struct Case {
+        const char* what;
+        THoldKind kind;
+        int ms;  // the hold ends after so long; 0: after the read
+        bool waits;
+    };
+    const Case cases[] = {
+        {"open for writing elsewhere", THoldKind::Writing, 150, true},
+        {"its bytes locked elsewhere", THoldKind::Locked, 150, true},
+        {"open for reading elsewhere", THoldKind::Reading, 0, false},
+    };
+    TempDir dir;
+    const fs::path file = dir.path() / "JWC_TEMP.TXT";
+    WriteBytes(file, "\xEF\xBB\xBFlg2\r\nly5\r\n");
+    for (const Case& c : cases) {
+        for (const bool byLines : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (byLines ? ", line by line" : ", whole"));
+            THold hold(file, c.ms, c.kind);
+            ASSERT_TRUE(hold.held());
+            TTestCalls calls([](TFileCalls& calls) {
+                calls.tickCount = &GetTickCount64;
+                calls.sleep = &CountedSleep;
+            });
+            platform::ReadFailure failure;
+            const auto lines = ReadLines(file, byLines, failure);
+            ASSERT_TRUE(lines) << U8(failure.reason);
+            EXPECT_EQ(*lines, (std::vector<std::u16string>{u"lg2", u"ly5"}));
+            EXPECT_EQ(Script().slept > 0, c.waits);
+        }
+    }
+}
+
+// A hold that outlasts the wait: the read fails as one of a file that is
+// there (not missing), with the system's reason, after about 3 s of the
+// clock. Where no file stands nothing is waited for.
+TEST(ReadHolds, AHoldLongerThanTheWaitFailsWithTheReasonAndNoFileIsNotWaitedFor) {
+    TempDir dir;
+    const fs::path file = dir.path() / "t506.dat";
+    WriteBytes(file, "\xEF\xBB\xBF" "50\r\n");
+    for (const THoldKind kind : {THoldKind::Writing, THoldKind::Locked}) {
+        for (const bool byLines : {false, true}) {
+            SCOPED_TRACE(std::string(kind == THoldKind::Writing ? "held" : "locked") + (byLines ? ", lines" : ""));
+            THold hold(file, 0, kind);
+            ASSERT_TRUE(hold.held());
+            TTestCalls calls;  // the test's clock: the wait takes no time
+            platform::ReadFailure failure{true, {}};
+            EXPECT_FALSE(ReadLines(file, byLines, failure));
+            EXPECT_FALSE(failure.missing);
+            EXPECT_FALSE(failure.reason.empty());
+            EXPECT_GE(Script().slept, 2900u);
+            EXPECT_LT(Script().slept, 3000u + 1000u);
+        }
+    }
+    for (const bool byLines : {false, true}) {
+        TTestCalls calls;
+        platform::ReadFailure failure;
+        EXPECT_FALSE(ReadLines(dir.path() / "none.dat", byLines, failure));
+        EXPECT_TRUE(failure.missing);
+        EXPECT_EQ(Script().slept, 0u);
+    }
 }
 
 #endif  // _WIN32
