@@ -39,6 +39,7 @@ set(RAZODIRA_PUBLIC_HEADERS
     exchange/CommandBuffer.h
     exchange/EntRecords.h
     exchange/LineTokenizer.h
+    exchange/SkipReasons.h
     exchange/Transform.h
     util/MyFunc.h
     platform/Platform.h)

@@ -31,6 +31,7 @@
 #include "CommandBuffer.h"
 #include "EntRecords.h"
 #include "LineTokenizer.h"
+#include "SkipReasons.h"
 #include "Transform.h"
 
 class TJGdata {
@@ -117,7 +118,7 @@ public:
     // Every stored element written back as commands, in EntNo order (S_EntAllp:
     // the lines of each polyline last, as one polyline), then the selection
     // of CurLGrp and CurLay. EntSkipped is emptied first and then lists the
-    // elements they did not write. The user may stop either by holding the
+    // elements they did not write, EntSkippedReason why. The user may stop either by holding the
     // Escape key (platform::SetEscapeKeyHook replaces the key for a program
     // that has none): the buffer is then emptied, the restore still written,
     // and the result is false. Otherwise the result is true, whether or not
@@ -242,6 +243,10 @@ private:
     bool w_CrvFl = false;  // inside a polyline (reading)
     bool w_DimFl = false;  // inside a dimension (reading)
     std::int32_t w_PtCol = 1, w_SlCol = 0;
+    // Why the last drawing command that refused its element did so; the bulk
+    // writers read it (Drawn). A refusal of geometry leaves the default that
+    // Drawn sets before each command.
+    TSkipReason w_Refusal = TSkipReason::DegenerateGeometry;
 
 public:
     // --- Drawing settings -------------------------------------------------------------------
@@ -324,6 +329,9 @@ public:
     // and entries that name no record. After a stop by Escape, every
     // position: the buffer then holds no element.
     std::vector<int> EntSkipped;
+    // Why each of them was left out: entry i is the reason for EntSkipped[i]
+    // (the same length; SkipReasonText puts it into words).
+    std::vector<TSkipReason> EntSkippedReason;
 
     // --- Command buffer and collected polyline segments ---------------------------------------------
     std::int32_t t_MemN = 0;
@@ -360,41 +368,47 @@ private:
     // Output of stored elements (BulkOutput.cpp): whether an entry of the
     // element order table names a record, the entry written by its kind's
     // operation, the steps those operations share, then the per-kind
-    // operations E_Line ... E_SolidG. An entry's operation returns whether
-    // it wrote its element, so that the bulk writers can list what they left
-    // out (EntSkipped).
+    // operations E_Line ... E_SolidG. An entry's operation returns nothing
+    // when it wrote its element, else why not, so that the bulk writers can
+    // list what they left out (EntSkipped, EntSkippedReason).
     struct TOverrides {
         std::int32_t lgrp, lay, col, ltp, wid, mcol, mbs, scol;  // a1 ... a8
     };
     bool EntryHoldsRecord(const TJwwEntNo& entry) const;
-    bool WriteEntry(const TJwwEntNo& entry, const TOverrides& o);
+    using TWritten = std::optional<TSkipReason>;  // nothing: written
+    TWritten WriteEntry(const TJwwEntNo& entry, const TOverrides& o);
+    void Skip(std::size_t position, TSkipReason reason);
     void SkipAll();
+    // Runs a drawing command; nothing when it wrote its element, else the
+    // reason it gave for refusing it (w_Refusal).
+    template <typename Draw>
+    TWritten Drawn(Draw&& draw);
     void WriteLayerOf(const TJwwEntAttr& att, std::int32_t lgrp, std::int32_t lay);
     void WriteLineAttrs(const TJwwEntAttr& att, std::int32_t col, std::int32_t ltp, std::int32_t wid);
     void WriteSolidColour(const TJwwEntAttr& att, std::int32_t color, std::int32_t col, std::int32_t scol);
     void WriteTextKind(const TJwwEntText& t, std::int32_t mcol, std::int32_t mbs);
-    bool E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+    TWritten E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                 std::int32_t wid);
-    bool E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp, std::int32_t lay,
+    TWritten E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp, std::int32_t lay,
                  std::int32_t col, std::int32_t ltp, std::int32_t wid);
-    bool E_Circle(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+    TWritten E_Circle(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                   std::int32_t wid);
-    bool E_Arc(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+    TWritten E_Arc(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                std::int32_t wid);
-    bool E_Text(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t mcol, std::int32_t mbs);
-    bool E_Ten(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid);
-    bool E_Mark(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid);
-    bool E_Dim(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+    TWritten E_Text(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t mcol, std::int32_t mbs);
+    TWritten E_Ten(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid);
+    TWritten E_Mark(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid);
+    TWritten E_Dim(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                std::int32_t wid, std::int32_t mcol, std::int32_t mbs);
-    bool E_Solid2(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
+    TWritten E_Solid2(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
                   std::int32_t wid);
-    bool E_Solid3(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
-    bool E_Solid4(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
-    bool E_SolidC(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
-    bool E_SolidD(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
+    TWritten E_Solid3(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    TWritten E_Solid4(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    TWritten E_SolidC(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    TWritten E_SolidD(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
                   std::int32_t wid);
-    bool E_SolidO(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
-    bool E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    TWritten E_SolidO(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    TWritten E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
 
     // Command-buffer helpers (CommandBuffer.cpp): a line appended by the growth
     // rule, in the form of platform::Utf16ToWtf8, and the line being built.

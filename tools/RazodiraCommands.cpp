@@ -305,6 +305,28 @@ int RewriteUsage(std::ostream& err, const std::string& why) {
     return kUsageError;
 }
 
+// What the bulk writer left out, by reason: how many, and the first of their
+// positions in file order (0-based, as EntSkipped gives them).
+void ReportSkipped(const TJGdata& jg, const std::u16string& in, std::ostream& err) {
+    if (jg.EntSkipped.empty()) return;
+    constexpr std::size_t kPositionsShown = 10;
+    err << "razodira: " << jg.EntSkipped.size() << " of " << jg.EntN << " elements of " << U8(in)
+        << " not written (positions from 0 in file order):\n";
+    std::vector<TSkipReason> reasons;
+    for (const TSkipReason reason : jg.EntSkippedReason)
+        if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end()) reasons.push_back(reason);
+    for (const TSkipReason reason : reasons) {
+        std::size_t count = 0;
+        std::string positions;
+        for (std::size_t k = 0; k < jg.EntSkipped.size(); ++k) {
+            if (jg.EntSkippedReason[k] != reason) continue;
+            if (++count <= kPositionsShown) positions += (count > 1 ? ", " : "") + std::to_string(jg.EntSkipped[k]);
+        }
+        if (count > kPositionsShown) positions += " ...";
+        err << "  " << U8(SkipReasonText(reason, TLanguage::English)) << ": " << count << " (" << positions << ")\n";
+    }
+}
+
 int Rewrite(const TContext& c) {
     bool polylines = false;
     std::int32_t o[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
@@ -338,6 +360,7 @@ int Rewrite(const TContext& c) {
         c.err << "razodira: stopped before every element was written; " << U8(files[1]) << " not written\n";
         return kFailure;
     }
+    ReportSkipped(jg, files[0], c.err);
     if (!jg.SaveTempFile(files[1])) {
         c.err << "razodira: cannot write " << U8(files[1]) << '\n';
         return kFailure;

@@ -3,6 +3,7 @@
 // (EntSkipped), which a transform that asks for a range must know of.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -148,6 +149,8 @@ TEST(EntSkipped, ListsEveryElementLeftOutByItsPositionInEntNo) {
         jg.A_Ten(1, 2);                                                // 9 written
         jg.A_Solid4(0, 0, 1, 0, 1, 1, 0, 1);                           // 10 opposite corners meet below
         jg.A_Solid4(0, 0, 1, 0, 1, 1, 0, 1);                           // 11 two neighbours meet: a triangle, written
+        jg.A_SolidC(0, 0, 5, 1, 0, 0, 360, 0);                         // 12 a code the host does not take below
+        jg.A_Dim(0, 0, 10, 0, 5, 1, 10, 0, u"10");                     // 13 its text without direction below
         jg.EntText[0].st = u"　 ";
         jg.EntText[1].x2 = 0;
         jg.EntLine[1].x2 = 5;
@@ -157,9 +160,18 @@ TEST(EntSkipped, ListsEveryElementLeftOutByItsPositionInEntNo) {
         jg.EntSld4[0].x3 = 0;
         jg.EntSld4[0].y3 = 0;
         jg.EntSld4[1].x2 = 0;
+        jg.EntSldC[0].fl = 3;
+        jg.EntDim[0].txt.x2 = 0;
 
         EXPECT_TRUE(WriteBack(jg, polylines));
-        EXPECT_EQ(jg.EntSkipped, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 10}));
+        using enum TSkipReason;
+        EXPECT_EQ(jg.EntSkipped, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 10, 12, 13}));
+        // Each with its reason, the polyline's line (left out in the last
+        // pass of S_EntAllp) in its place too.
+        EXPECT_EQ(jg.EntSkippedReason,
+                  (std::vector<TSkipReason>{Block, BlankText, TextWithoutDirection, DegenerateGeometry,
+                                            DegenerateGeometry, NoRecord, DegenerateGeometry, DegenerateGeometry,
+                                            InvalidCode, TextWithoutDirection}));
         EXPECT_EQ(DrawingLines(jg), polylines ? (std::vector<std::u16string>{u"0 0 10 0", u"pt 1 2", u"sl 0 0 1 1 0 1", u"pl",
                                                                    u"0 1 1 1", u"#"})
                                    : (std::vector<std::u16string>{u"0 0 10 0", u"0 1 1 1", u"pt 1 2",
@@ -169,8 +181,29 @@ TEST(EntSkipped, ListsEveryElementLeftOutByItsPositionInEntNo) {
         jg.EntText[0].st = u"戻った";
         jg.EntText[1].x2 = 10;
         EXPECT_TRUE(WriteBack(jg, polylines));
-        EXPECT_EQ(jg.EntSkipped, (std::vector<int>{1, 4, 5, 6, 7, 10}));
+        EXPECT_EQ(jg.EntSkipped, (std::vector<int>{1, 4, 5, 6, 7, 10, 12, 13}));
+        EXPECT_EQ(jg.EntSkippedReason.size(), jg.EntSkipped.size());
     }
+}
+
+// Every reason has words of its own in both languages; a number that is no
+// reason says so rather than naming another.
+TEST(EntSkipped, EveryReasonHasItsOwnWords) {
+    std::vector<std::u16string> seen;
+    for (std::int32_t n = 1; n <= 7; ++n) {
+        const auto reason = static_cast<TSkipReason>(n);
+        const std::u16string japanese = SkipReasonText(reason), english = SkipReasonText(reason, TLanguage::English);
+        SCOPED_TRACE(testing_support::U8(english));
+        EXPECT_EQ(japanese, razodira::SkipReasonText(reason, TLanguage::Japanese));
+        EXPECT_TRUE(std::any_of(japanese.begin(), japanese.end(), [](char16_t c) { return c > 0x3000; }));
+        EXPECT_TRUE(std::all_of(english.begin(), english.end(), [](char16_t c) { return c < 0x80; }));
+        for (const std::u16string& text : {japanese, english}) {
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), text), 0);
+            seen.push_back(text);
+        }
+    }
+    for (const std::int32_t n : {0, 8, -1})
+        EXPECT_EQ(SkipReasonText(static_cast<TSkipReason>(n), TLanguage::English), u"an unknown reason");
 }
 
 // The case a transform meets: texts read from the host's file, one renamed
@@ -204,7 +237,9 @@ TEST(EntSkipped, AfterEscapeEveryElementIsLeftOut) {
         EXPECT_FALSE(WriteBack(jg, polylines));
         platform::SetEscapeKeyHook(nullptr);
         EXPECT_EQ(jg.EntSkipped, (std::vector<int>{0, 1, 2})) << polylines;
+        EXPECT_EQ(jg.EntSkippedReason, std::vector<TSkipReason>(3, TSkipReason::StoppedByEscape)) << polylines;
         EXPECT_TRUE(WriteBack(jg, polylines));
         EXPECT_TRUE(jg.EntSkipped.empty()) << polylines;
+        EXPECT_TRUE(jg.EntSkippedReason.empty()) << polylines;
     }
 }
