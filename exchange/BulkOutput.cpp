@@ -224,32 +224,6 @@ TJGdata::TWritten TJGdata::E_SolidG(std::int32_t index, std::int32_t lgrp, std::
     return Drawn([&] { S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
-// Whether an entry of the element order table names a record of its table:
-// entries and counts are stored unchecked, and one that points past its
-// count or past the table's storage is skipped rather than read.
-bool TJGdata::EntryHoldsRecord(const TJwwEntNo& entry) const {
-    std::size_t count = 0;
-    switch (entry.yn) {
-        case kEntLine: count = ValidCount(EntLine, EntLineN); break;
-        case kEntBlock: count = ValidCount(EntBlk, EntBlkN); break;
-        case kEntCircle: count = ValidCount(EntCirc, EntCircN); break;
-        case kEntArc: count = ValidCount(EntArc, EntArcN); break;
-        case kEntText: count = ValidCount(EntText, EntTextN); break;
-        case kEntPoint: count = ValidCount(EntPnt, EntPntN); break;
-        case kEntMark: count = ValidCount(EntMark, EntMarkN); break;
-        case kEntDim: count = ValidCount(EntDim, EntDimN); break;
-        case kEntSolid2: count = ValidCount(EntSld2, EntSld2N); break;
-        case kEntSolid3: count = ValidCount(EntSld3, EntSld3N); break;
-        case kEntSolid4: count = ValidCount(EntSld4, EntSld4N); break;
-        case kEntSolidC: count = ValidCount(EntSldC, EntSldCN); break;
-        case kEntSolidE: count = ValidCount(EntSldE, EntSldEN); break;
-        case kEntSolidO: count = ValidCount(EntSldO, EntSldON); break;
-        case kEntSolidG: count = ValidCount(EntSldG, EntSldGN); break;
-        default: return false;  // kind 0 and unknown kinds
-    }
-    return entry.no >= 0 && static_cast<std::size_t>(entry.no) < count;
-}
-
 // Writes one entry of the element order table by its kind's operation;
 // nothing when its element was written, else why not.
 TJGdata::TWritten TJGdata::WriteEntry(const TJwwEntNo& entry, const TOverrides& o) {
