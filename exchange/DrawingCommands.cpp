@@ -99,9 +99,7 @@ void TJGdata::S_Ten(double x, double y) { CommandLine(*this, "pt").Real(x).Real(
 
 // "pt x y bai ang cod": an unknown code becomes -3, a zero factor 1.
 void TJGdata::S_Mark(double x, double y, double bai, double ang, std::int32_t cod) {
-    if (cod < -7 || cod > 11) cod = -3;
-    if (IsZero(bai)) bai = 1.0;
-    CommandLine(*this, "pt").Real(x).Real(y).Real(bai).Real(ang).Int(cod).Send();
+    CommandLine(*this, "pt").Real(x).Real(y).Real(MarkFactor(bai)).Real(ang).Int(MarkCode(cod)).Send();
 }
 
 // "ci x y r"
