@@ -36,6 +36,7 @@ set(RAZODIRA_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/RazOdira)
 # exchange/, util/ and platform/ stays private to the build.
 set(RAZODIRA_PUBLIC_HEADERS
     exchange/RazOdira.h
+    exchange/RenderSvg.h
     exchange/CommandBuffer.h
     exchange/EntRecords.h
     exchange/LineTokenizer.h

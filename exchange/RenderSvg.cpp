@@ -198,12 +198,23 @@ public:
         text_ += c;
         return *this;
     }
-    // The shortest text that reads back as the number; "0" for -0.
+    // Numbers from now on to this many decimals at most (the shortest text
+    // that reads back as the number while it is negative).
+    void Decimals(int decimals) { decimals_ = decimals; }
+    // A number, trailing zeros dropped; "0" for -0.
     TSvgText& Num(double v) {
-        if (v == 0) v = 0;  // -0 as 0
-        char digits[32];
-        const auto result = std::to_chars(digits, digits + sizeof digits, v);
-        text_.append(digits, result.ptr);
+        char digits[64];
+        auto result = std::to_chars_result{digits, std::errc::value_too_large};
+        if (decimals_ >= 0) {
+            result = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, decimals_);
+            if (result.ec == std::errc() && decimals_ > 0) {
+                while (result.ptr[-1] == '0') --result.ptr;
+                if (result.ptr[-1] == '.') --result.ptr;
+            }
+        }
+        if (result.ec != std::errc()) result = std::to_chars(digits, digits + sizeof digits, v);
+        const std::string_view text(digits, static_cast<std::size_t>(result.ptr - digits));
+        text_ += text == "-0" ? "0" : text;
         return *this;
     }
     TSvgText& Int(std::int64_t n) {
@@ -260,6 +271,7 @@ private:
     static constexpr std::size_t kPiece = 1 << 20;
     std::ostream& out_;
     std::string text_;
+    int decimals_ = -1;
 };
 
 // Writes each shape as one SVG element, y turned upward.
@@ -267,15 +279,27 @@ class TSvgCanvas final : public TCanvas {
 public:
     explicit TSvgCanvas(TSvgText& svg) : svg_(svg) {}
 
+    ~TSvgCanvas() override { EndRun(); }
+    TSvgCanvas(const TSvgCanvas&) = delete;
+    TSvgCanvas& operator=(const TSvgCanvas&) = delete;
+
+    // Ends the group of the lines drawn with one pen (Stroke), before the
+    // caller writes a tag of its own.
+    void EndRun() {
+        if (run_) svg_ << "</g>\n";
+        run_.reset();
+    }
+
     void Line(TPoint a, TPoint b, const TPen& pen) override {
         if (!Finite(a) || !Finite(b)) return;
+        Stroke(pen);
         svg_ << "<line";
         svg_.Attr("x1", a.x).Attr("y1", -a.y).Attr("x2", b.x).Attr("y2", -b.y);
-        Stroke(pen);
         svg_ << "/>\n";
     }
     void Arc(const TEllipse& e, TSweep sweep, const TPen& pen) override {
         if (!Finite(e.c) || !std::isfinite(e.r)) return;
+        Stroke(pen);
         svg_ << "<path d=\"";
         if (sweep.Whole()) {
             WholeEllipse(e);
@@ -283,9 +307,7 @@ public:
             Move(e.At(sweep.start));
             ArcTo(e, sweep);
         }
-        svg_ << '"';
-        Stroke(pen);
-        svg_ << "/>\n";
+        svg_ << "\" fill=\"none\"/>\n";
     }
     void Sector(const TEllipse& e, TSweep sweep, double inner, std::int32_t rgb) override {
         if (!Finite(e.c) || !std::isfinite(e.r) || !std::isfinite(inner)) return;
@@ -306,7 +328,7 @@ public:
             }
             svg_ << 'Z';
         }
-        svg_ << "\" fill-rule=\"evenodd\"";
+        svg_ << "\" fill-rule=\"evenodd\" stroke=\"none\"";
         Fill(rgb);
         svg_ << "/>\n";
     }
@@ -349,13 +371,20 @@ public:
     }
 
 private:
+    // Lines of one pen in a row share a group that gives their colour and
+    // dashes: runs are long, since a drawing changes pens by layer.
     void Stroke(const TPen& pen) {
-        svg_ << " stroke=\"";
-        svg_.Colour(pen.rgb) << '"';
-        if (pen.ltp >= 2 && pen.ltp <= 9) {
+        const TPen drawn{pen.rgb, pen.ltp >= 2 && pen.ltp <= 9 ? pen.ltp : 1};
+        if (run_ && run_->rgb == drawn.rgb && run_->ltp == drawn.ltp) return;
+        EndRun();
+        run_ = drawn;
+        svg_ << "<g stroke=\"";
+        svg_.Colour(drawn.rgb) << '"';
+        if (drawn.ltp != 1) {
             svg_ << " class=\"t";
-            svg_.Int(pen.ltp) << '"';
+            svg_.Int(drawn.ltp) << '"';
         }
+        svg_ << ">\n";
     }
     void Fill(std::int32_t rgb) {
         svg_ << " fill=\"";
@@ -392,6 +421,7 @@ private:
     }
 
     TSvgText& svg_;
+    std::optional<TPen> run_;
 };
 
 // --- Colours and sizes -----------------------------------------------------------------------------
@@ -787,6 +817,7 @@ void DrawElements(TSvgText& svg, TSvgCanvas& canvas, const TPalette& palette, co
     if (!after) {
         svg << "<g id=\"drawing\">\n";
         before.ForEachEntry(artist);
+        canvas.EndRun();
         svg << "</g>\n";
         return;
     }
@@ -799,12 +830,15 @@ void DrawElements(TSvgText& svg, TSvgCanvas& canvas, const TPalette& palette, co
     svg << "<g id=\"kept\" class=\"kept\"";
     svg.Attr("opacity", kKeptOpacity) << ">\n";
     only(before, fates.before, TFate::Kept);
+    canvas.EndRun();
     svg << "</g>\n<g id=\"removed\" class=\"removed\">\n";
     artist.OnlyIn(kRemovedColour);
     only(before, fates.before, TFate::Removed);
+    canvas.EndRun();
     svg << "</g>\n<g id=\"new\" class=\"new\">\n";
     artist.OnlyIn(kNewColour);
     only(*after, fates.after, TFate::New);
+    canvas.EndRun();
     svg << "</g>\n";
 }
 
@@ -852,6 +886,9 @@ void RenderSvg(std::ostream& out, const TJGdata& before, const TJGdata* after, c
     const double pixelHeight = std::isfinite(ratio) ? std::clamp(std::round(pixels * ratio), 16.0, 100000.0) : pixels;
 
     TSvgText svg(out);
+    // Coordinates to a millionth of the drawing's extent: far below a pixel,
+    // and a third of the text of every digit a double holds.
+    svg.Decimals(std::clamp(6 - static_cast<int>(std::floor(std::log10(size))), 0, 12));
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"";
     svg.Attr("width", pixels).Attr("height", pixelHeight);
     svg << " viewBox=\"";
@@ -864,8 +901,9 @@ void RenderSvg(std::ostream& out, const TJGdata& before, const TJGdata* after, c
     // Lines as thin as a pixel or two at the picture's size; the line types
     // as dashes in proportion.
     const double stroke = width / pixels * 1.2;
-    svg << "<style>\nline,path{fill:none;stroke-width:";
-    svg.Num(stroke) << ";stroke-linecap:round}\ntext{font-family:sans-serif;white-space:pre}\n";
+    svg << "<style>\nline,path{stroke-width:";
+    svg.Num(stroke) << ";stroke-linecap:round}\ntext{font-family:sans-serif;white-space:pre;stroke:none}\n"
+                       "circle,polygon{stroke:none}\n";
     static constexpr double kDashes[][4] = {{6, 4, 6, 4},  {12, 4, 12, 4}, {2, 3, 2, 3}, {14, 3, 2, 3},
                                             {20, 4, 4, 4}, {10, 3, 2, 3},  {14, 3, 2, 3}, {20, 4, 4, 4}};
     for (std::size_t t = 0; t < std::size(kDashes); ++t) {
