@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -128,6 +129,74 @@ TEST(Views, ATextChangedThroughTheViewIsWhatIsWrittenBack) {
     ASSERT_TRUE(WriteBack(jg, true));
     EXPECT_EQ(DrawingLines(jg),
               (std::vector<std::u16string>{u"ch 1 2 10 0 \"新会議室", u"0 0 5 0", u"ch 3 4 10 0 \"廊下"}));
+}
+
+// Every element of the fixture (which holds every kind) in file order, each
+// with its kind and its own record; the per-layer counter of the reference
+// in its words; entries that name no record passed over.
+TEST(EveryElement, ForEachEntryVisitsEachInFileOrderWithItsKindAndRecord) {
+    TJGdata jg;
+    ASSERT_TRUE(jg.OpenTempFile(ToU16Path(DataFile("all_records.txt"))));
+    std::vector<TJwwEntNo> visited;
+    jg.ForEachEntry([&](TEntKind kind, auto& e) {
+        EXPECT_EQ(&e.att, &jg.AttrOf(jg.EntNo[visited.size()])) << "entry " << visited.size();
+        visited.push_back({kind, 0});
+    });
+    ASSERT_EQ(visited.size(), jg.Entries().size());
+    for (std::size_t i = 0; i < visited.size(); ++i) EXPECT_EQ(visited[i].yn, jg.EntNo[i].yn) << i;
+
+    // The reference's counter, on a const object: layer 2-5 holds them all.
+    const TJGdata& read = jg;
+    std::map<std::int32_t, int> perLayer;
+    read.ForEachEntry([&](TEntKind, const auto& e) { ++perLayer[e.att.LGrp * 16 + e.att.Lay]; });
+    EXPECT_EQ(perLayer, (std::map<std::int32_t, int>{{2 * 16 + 5, static_cast<int>(jg.EntN)}}));
+
+    // An entry of kind 0, one of an unknown kind and one past its table.
+    jg.SetEntNo(0, 0);
+    jg.SetEntNo(99, 0);
+    jg.SetEntNo(kEntCircle, jg.EntCircN);
+    std::size_t count = 0;
+    jg.ForEachEntry([&](TEntKind, auto&) { ++count; });
+    EXPECT_EQ(count, visited.size());
+}
+
+// AttrOf reaches the attributes of whatever element an entry names (of a
+// dimension its own, not its line's or text's), and what is set through it
+// is what the writer writes. An entry that names no record gives zeros
+// every time, and nothing written into them reaches an element.
+TEST(EveryElement, AttrOfReachesEveryKindAndNothingForNoRecord) {
+    TJGdata jg;
+    jg.A_LGrp(1);
+    jg.A_Line(0, 0, 10, 0);
+    jg.A_Text(0, 0, 0, 10, 0, u"文字");
+    jg.A_Dim(0, 0, 10, 0, 0, 1, 10, 0, u"");
+    jg.A_Solid2(0, 0, 5, 5);
+    jg.AddEntity(kEntBlock, jg.EntBlk, jg.EntBlkN);
+    std::int32_t layer = 0;
+    for (const TJwwEntNo& entry : jg.Entries()) jg.AttrOf(entry).Lay = ++layer;
+    EXPECT_EQ(jg.EntLine[0].att.Lay, 1);
+    EXPECT_EQ(jg.EntText[0].att.Lay, 2);
+    EXPECT_EQ(jg.EntDim[0].att.Lay, 3);
+    EXPECT_EQ(jg.EntDim[0].lin.att.Lay, 0);
+    EXPECT_EQ(jg.EntSld2[0].att.Lay, 4);
+    EXPECT_EQ(jg.EntBlk[0].att.Lay, 5);
+    EXPECT_EQ(jg.AttrOf(jg.EntNo[1]).LGrp, 1);
+    EXPECT_TRUE(WriteBack(jg, false));
+    EXPECT_EQ(jg.t_Mem[1], u"ly1");
+
+    const TJGdata& read = jg;
+    for (const TJwwEntNo entry : {TJwwEntNo{0, 0}, TJwwEntNo{16, 0}, TJwwEntNo{kEntLine, 1},
+                                  TJwwEntNo{kEntLine, -1}, TJwwEntNo{kEntText, 1000}}) {
+        SCOPED_TRACE(testing::Message() << entry.yn << ", " << entry.no);
+        EXPECT_FALSE(jg.EntryHoldsRecord(entry));
+        TJwwEntAttr& none = jg.AttrOf(entry);
+        EXPECT_EQ(none.Lay, 0);
+        EXPECT_EQ(none.LGrp, 0);
+        none.Lay = 9;
+        EXPECT_EQ(jg.AttrOf(entry).Lay, 0);
+        EXPECT_EQ(read.AttrOf(entry).Lay, 0);
+    }
+    for (std::int32_t i = 0; i < 5; ++i) EXPECT_EQ(read.AttrOf(jg.EntNo[static_cast<std::size_t>(i)]).Lay, i + 1);
 }
 
 // Every kind of element the writers cannot write, by both writers: the
