@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "platform/Console.h"
 #include "platform/Platform.h"
 #include "platform/ProgramArguments.h"
 
@@ -26,6 +27,8 @@ platform::SaveRecovery RecoverInterruptedSave(const std::u16string& path,
         return read && isWhole(read->text);
     });
 }
+
+bool Notice(std::u16string_view text) { return platform::WriteConsoleLine(text); }
 
 std::string ToUtf8(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
 

@@ -213,6 +213,13 @@ struct SaveRecovery {
 // left alone). A program of which one copy runs per folder calls it at start.
 SaveRecovery RecoverInterruptedSave(const std::u16string& path, const WholeFileCheck& isWhole = {});
 
+// Writes bytes as a whole file, the pieces one after the other, by the
+// rules of WriteTextLines (a new file that replaces the target once
+// complete, a read-only target kept ...): for files that are no text of
+// lines, such as a picture.
+bool WriteBinaryFile(const std::u16string& path, std::span<const std::string> pieces,
+                     WriteFailure* failure = nullptr);
+
 // A file (not a folder) of that name exists, following links.
 bool FileExists(const std::u16string& path);
 // Deletes a file; false when it was not deleted. A file marked read-only is

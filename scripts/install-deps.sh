@@ -4,13 +4,15 @@
 set -euo pipefail
 
 # e2fsprogs gives chattr, with which the tests of writing in place make
-# folders that refuse new files (they fail without it).
+# folders that refuse new files (they fail without it); librsvg2-bin gives
+# rsvg-convert, which the inspector's render --png runs.
 packages=(
   cmake ninja-build g++ python3 e2fsprogs
   googletest libgtest-dev nlohmann-json3-dev
   clang-14 libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine64 wine xvfb xdotool x11-utils imagemagick fonts-ipafont-gothic locales
+  librsvg2-bin
 )
 
 missing=()
