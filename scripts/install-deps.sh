@@ -15,6 +15,10 @@ packages=(
   wine64 wine xvfb xdotool x11-utils imagemagick fonts-ipafont-gothic locales
 )
 
+# The Rust example of docs/c-api.md is built with rustc alone (no crate):
+# Debian's, unless a Rust toolchain is there already.
+command -v rustc >/dev/null || packages+=(rustc)
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

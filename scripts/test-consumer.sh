@@ -11,7 +11,9 @@
 #     Wine for the Windows build);
 #   - builds a program written for 1.0, which includes "exchange/RazOdira.h";
 #   - builds a C program (C99) against the installed C interface
-#     (<razodira/razodira_c.h> and the shared library) and runs it.
+#     (<razodira/razodira_c.h> and the shared library) and runs it; with the
+#     native GCC build also the Rust example of docs/c-api.md (rustc alone,
+#     no crate), which must write what the C++ tutorial's transform writes.
 #
 #   scripts/test-consumer.sh BUILD_DIR
 set -euo pipefail
@@ -160,3 +162,27 @@ if [ "$counted" != "$version 4" ]; then
   exit 1
 fi
 echo "a C program (C99) builds against the installed C interface and reads the 4 texts of a selection"
+
+# --- The Rust example of the C reference, copied from the page ------------------------------
+if [ -z "$toolchain" ] && [[ "$(basename "$(cache_value CMAKE_CXX_COMPILER)")" != clang* ]]; then
+  rust=$work/rust
+  mkdir "$rust"
+  awk -v dir="$rust" '
+    /^File `[^`]+`/ { match($0, /`[^`]+`/); name = substr($0, RSTART + 1, RLENGTH - 2); next }
+    /^```/ {
+      if (file != "") { close(file); file = "" }
+      else if (name != "") { file = dir "/" name; printf "" > file; name = "" }
+      next
+    }
+    file != "" { print > file }
+  ' docs/c-api.md
+  rustc --edition 2021 --crate-name count -o "$rust/count" "$rust/count.rs" -L "$prefix/lib" \
+    -C link-arg=-Wl,-rpath,"$prefix/lib"
+  cp examples/testdata/selection_texts.txt "$rust/JWC_TEMP.TXT"
+  "$rust/count" "$rust/JWC_TEMP.TXT"
+  if ! cmp -s "$rust/JWC_TEMP.TXT" examples/testdata/retext_renamed.txt; then
+    echo "the Rust example of docs/c-api.md wrote other bytes than the C++ tutorial's transform" >&2
+    exit 1
+  fi
+  echo "the Rust example of docs/c-api.md builds against the installed C interface and writes the tutorial's bytes"
+fi

@@ -125,3 +125,16 @@ def test_the_wheel_holds_the_package_and_its_library_as_its_record_says(wheel):
 @pytest.mark.skipif(not WHEELS, reason="the installed wheel is checked when scripts/test-python.sh installed it")
 def test_the_package_tested_is_the_one_the_wheel_installed():
     assert Path(sys.prefix) in PACKAGE.parents and "site-packages" in PACKAGE.parts
+
+
+def test_the_references_name_every_c_name_and_every_method():
+    # The C reference lists every function, type and number of the header;
+    # the Python page every public name of a document and of the package.
+    c_reference = (ROOT / "docs" / "c-api.md").read_text(encoding="utf-8")
+    header_names = set(re.findall(r"\b(?:razodira|RAZODIRA)_[A-Za-z0-9_]+\b", HEADER)) - {"RAZODIRA_C_H", "RAZODIRA_C_BUILDING", "RAZODIRA_API"}
+    assert header_names - set(re.findall(r"\b(?:razodira|RAZODIRA)_[A-Za-z0-9_]+\b", c_reference)) == set()
+    python_reference = (ROOT / "docs" / "python.md").read_text(encoding="utf-8")
+    documented = set(re.findall(r"\b[A-Za-z_][A-Za-z0-9_]*\b", python_reference))
+    public = {name for name in dir(razodira.Document) if not name.startswith("_")}
+    public |= {name for name in razodira.__all__ if not name.startswith("_") and not name[0].isupper()}
+    assert public - documented == set()
