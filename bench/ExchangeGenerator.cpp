@@ -670,6 +670,7 @@ bool WriteExchangeFile(const std::filesystem::path& path, const TGeneratorOption
     std::u16string text;
     TWriter writer(random, text);
     TFileOut out(path, options.utf8Bom);
+    if (options.hq) text += u"hq\r\n";
     writer.Header();
     for (const TItem& item : Plan(random, options)) {
         writer.Item(item.kind, item.run);

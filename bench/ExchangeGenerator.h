@@ -1,7 +1,9 @@
 // Synthetic exchange files, as the host hands them to a transform: the input
 // of the benchmarks.
 //
-// The file holds the header records (drawing file, the hk value, the 16
+// The file begins with "hq", as the host writes it (the host reads the file
+// back as "not executed" while that line stands first), then holds the
+// header records (drawing file, the hk value, the 16
 // layer-group scales, paper size, the four tables of the 10 text kinds, "bz",
 // area, colour table, indicated points, the current layer group, layer and
 // attributes, then the state and name of every layer group and layer), then
@@ -34,6 +36,7 @@ struct TGeneratorOptions {
     bool utf8Bom = true;          // UTF-8 after EF BB BF; false: code page 932 (Shift-JIS), no mark
     double polylineShare = 0.2;   // 0 to 1
     double textShare = 0.08;      // 0 to 1; with polylineShare at most 1
+    bool hq = true;               // false: no "hq" line, the file begins with the drawing's file record
 };
 
 struct TGeneratedFile {

@@ -7,7 +7,9 @@
 //     std::to_chars into one byte buffer and writes it out;
 //   - peak memory while loading and while writing;
 //   - FloatStr against std::to_chars on every number the drawing's elements
-//     hold.
+//     hold;
+//   - the picture (as razodira render): loading and razodira::RenderSvg into
+//     a file, against loading alone (as razodira stats).
 // Each timing runs in a process of its own, as the tool loads and writes
 // once per run: no run inherits memory that an earlier one has already
 // touched (on this kind of machine the first touch of memory is costly).
@@ -36,6 +38,7 @@
 
 #include "bench/ExchangeGenerator.h"
 #include "exchange/RazOdira.h"
+#include "exchange/RenderSvg.h"
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
 
@@ -242,6 +245,21 @@ TRun Write(const fs::path& file, const fs::path& out, bool library) {
     return {seconds, StatusKiB("VmHWM:") - before, fs::file_size(out)};
 }
 
+// Loading and the picture into a file, timed together: what razodira render
+// does but for its safe replacement of the file.
+TRun Render(const fs::path& file, const fs::path& out) {
+    const long before = StatusKiB("VmRSS:");
+    const auto start = Clock::now();
+    TJGdata jg;
+    jg.OpenTempFile(U16Path(file));
+    std::ofstream svg(out, std::ios::binary | std::ios::trunc);
+    razodira::RenderSvg(svg, jg);
+    svg.close();
+    const double seconds = Since(start);
+    if (jg.EntN == 0 || !svg) std::exit(3);
+    return {seconds, StatusKiB("VmHWM:") - before, fs::file_size(out)};
+}
+
 // FloatStr and std::to_chars on every number the elements hold (all the
 // coordinates and sizes the writer formats), rounds alternating, the best
 // of each; seconds per value.
@@ -287,6 +305,7 @@ int Child(std::string_view mode, const fs::path& file, const fs::path& out) {
     else if (mode == "load-minimal") run = LoadMinimal(file);
     else if (mode == "write-library") run = Write(file, out, true);
     else if (mode == "write-minimal") run = Write(file, out, false);
+    else if (mode == "render-library") run = Render(file, out);
     else return 2;
     std::printf("%.9f %ld %ju\n", run.seconds, run.peakKiB, run.outBytes);
     return 0;
@@ -328,7 +347,7 @@ struct TSize {
     std::int32_t elements = 0;
     fs::path file;
     std::uintmax_t bytes = 0;
-    TBest loadLibrary, loadMinimal, writeLibrary, writeMinimal;
+    TBest loadLibrary, loadMinimal, writeLibrary, writeMinimal, render;
     double floatStr = 0, toChars = 0;
 };
 
@@ -380,6 +399,7 @@ int main(int argc, char** argv) {
             size.loadMinimal.Take(RunChild(self, "load-minimal", size.file, out, result));
             size.writeLibrary.Take(RunChild(self, "write-library", size.file, out, result));
             size.writeMinimal.Take(RunChild(self, "write-minimal", size.file, out, result));
+            size.render.Take(RunChild(self, "render-library", size.file, out, result));
         }
         std::istringstream numbers(RunChild(self, "numbers", size.file, out, result));
         numbers >> size.floatStr >> size.toChars;
@@ -388,19 +408,21 @@ int main(int argc, char** argv) {
     fs::remove(result);
 
     std::printf("\n| elements | file | load: library / minimal | write: library / minimal | peak loading | "
-                "peak writing | FloatStr / to_chars |\n");
-    std::printf("|---:|---:|---|---|---|---|---|\n");
+                "peak writing | FloatStr / to_chars | picture: load and render / load |\n");
+    std::printf("|---:|---:|---|---|---|---|---|---|\n");
     for (const TSize& s : sizes) {
         std::printf("| %d | %.1f MiB | %.3f s / %.3f s = **%.2f** | %.3f s / %.3f s = **%.2f** | "
                     "%.1f MiB = **%.2f** x file (minimal %.1f MiB) | %.1f MiB = **%.2f** x its file (minimal %.1f MiB) | "
-                    "%.1f ns / %.1f ns = **%.2f** |\n",
+                    "%.1f ns / %.1f ns = **%.2f** | %.3f s / %.3f s = **%.2f** (%.1f MiB of SVG) |\n",
                     s.elements, MiB(static_cast<double>(s.bytes)), s.loadLibrary.seconds, s.loadMinimal.seconds,
                     s.loadLibrary.seconds / s.loadMinimal.seconds, s.writeLibrary.seconds, s.writeMinimal.seconds,
                     s.writeLibrary.seconds / s.writeMinimal.seconds, s.loadLibrary.peakKiB / 1024.0,
                     s.loadLibrary.peakKiB * 1024.0 / static_cast<double>(s.bytes), s.loadMinimal.peakKiB / 1024.0,
                     s.writeLibrary.peakKiB / 1024.0,
                     s.writeLibrary.peakKiB * 1024.0 / static_cast<double>(s.writeLibrary.outBytes),
-                    s.writeMinimal.peakKiB / 1024.0, s.floatStr * 1e9, s.toChars * 1e9, s.floatStr / s.toChars);
+                    s.writeMinimal.peakKiB / 1024.0, s.floatStr * 1e9, s.toChars * 1e9, s.floatStr / s.toChars,
+                    s.render.seconds, s.loadLibrary.seconds, s.render.seconds / s.loadLibrary.seconds,
+                    MiB(static_cast<double>(s.render.outBytes)));
     }
 
     const TSize& small = sizes[0];
@@ -422,6 +444,8 @@ int main(int argc, char** argv) {
         {"peak memory while writing 1 M elements beyond the tables, against the file written",
          large.writeLibrary.peakKiB * 1024.0 / static_cast<double>(large.writeLibrary.outBytes), 1.0},
         {"FloatStr against std::to_chars", large.floatStr / large.toChars, 1.5},
+        {"the picture of 1 M elements with its loading, against the loading alone",
+         large.render.seconds / large.loadLibrary.seconds, 3.0},
     };
     std::printf("\n");
     bool all = true;

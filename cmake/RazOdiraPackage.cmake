@@ -36,9 +36,11 @@ set(RAZODIRA_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/RazOdira)
 # exchange/, util/ and platform/ stays private to the build.
 set(RAZODIRA_PUBLIC_HEADERS
     exchange/RazOdira.h
+    exchange/RenderSvg.h
     exchange/CommandBuffer.h
     exchange/EntRecords.h
     exchange/LineTokenizer.h
+    exchange/SkipReasons.h
     exchange/Transform.h
     util/MyFunc.h
     platform/Platform.h)

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "exchange/RazOdira.h"
@@ -23,16 +25,19 @@ std::int32_t LayerOr(std::int32_t override, std::int32_t own) { return override 
 
 std::int32_t ValueOr(std::int32_t override, std::int32_t own) { return override == kKeep ? own : override; }
 
-// Whether a drawing command wrote its element: the buffer grew while it ran.
-// A command refuses degenerate input by writing nothing.
-template <typename Draw>
-bool Drawn(const TJGdata& jg, Draw&& draw) {
-    const std::int32_t before = jg.t_MemN;
-    draw();
-    return jg.t_MemN != before;
-}
-
 }  // namespace
+
+// Whether a drawing command wrote its element: the buffer grew while it ran.
+// A command refuses degenerate input by writing nothing; one that refuses
+// for another reason than its geometry says so in w_Refusal.
+template <typename Draw>
+TJGdata::TWritten TJGdata::Drawn(Draw&& draw) {
+    const std::int32_t before = t_MemN;
+    w_Refusal = TSkipReason::DegenerateGeometry;
+    draw();
+    if (t_MemN != before) return std::nullopt;
+    return w_Refusal;
+}
 
 // --- Shared steps of the per-kind operations ---------------------------------------------
 
@@ -71,16 +76,16 @@ void TJGdata::WriteTextKind(const TJwwEntText& t, std::int32_t mcol, std::int32_
 
 // --- Per-kind output ----------------------------------------------------------------------
 
-bool TJGdata::E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+TJGdata::TWritten TJGdata::E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                      std::int32_t wid) {
     const TJwwEntLine& e = EntLine[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteLineAttrs(e.att, col, ltp, wid);
     S_Attr(e.att.Attr);
-    return Drawn(*this, [&] { S_Line(e.x1, e.y1, e.x2, e.y2); });
+    return Drawn([&] { S_Line(e.x1, e.y1, e.x2, e.y2); });
 }
 
-bool TJGdata::E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp,
+TJGdata::TWritten TJGdata::E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp,
                       std::int32_t lay, std::int32_t col, std::int32_t ltp, std::int32_t wid) {
     const TJwwEntLine& e = EntLine[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
@@ -90,7 +95,7 @@ bool TJGdata::E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& cr
         crv = e.CrvNo;
     }
     S_Attr(e.att.Attr);
-    const bool drawn = Drawn(*this, [&] { S_Line(e.x1, e.y1, e.x2, e.y2); });
+    const TWritten drawn = Drawn([&] { S_Line(e.x1, e.y1, e.x2, e.y2); });
     bool continues = false;
     if (nextPos >= 0 && static_cast<std::size_t>(nextPos) < ValidCount(EntNo, EntN) && crv > 0) {
         const TJwwEntNo& next = EntNo[static_cast<std::size_t>(nextPos)];
@@ -103,151 +108,126 @@ bool TJGdata::E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& cr
     return drawn;
 }
 
-bool TJGdata::E_Circle(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+TJGdata::TWritten TJGdata::E_Circle(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                        std::int32_t wid) {
     const TJwwEntCircle& e = EntCirc[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteLineAttrs(e.att, col, ltp, wid);
     S_Attr(e.att.Attr);
-    return Drawn(*this, [&] { S_Circle(e.cx, e.cy, e.cr); });
+    return Drawn([&] { S_Circle(e.cx, e.cy, e.cr); });
 }
 
-bool TJGdata::E_Arc(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+TJGdata::TWritten TJGdata::E_Arc(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                     std::int32_t wid) {
     const TJwwEntArc& e = EntArc[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteLineAttrs(e.att, col, ltp, wid);
     S_Attr(e.att.Attr);
-    return Drawn(*this, [&] { S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); });
+    return Drawn([&] { S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); });
 }
 
-bool TJGdata::E_Text(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t mcol, std::int32_t mbs) {
+TJGdata::TWritten TJGdata::E_Text(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t mcol, std::int32_t mbs) {
     const TJwwEntText& e = EntText[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteTextKind(e, mcol, mbs);
     S_Attr(e.att.Attr);
-    return Drawn(*this, [&] { S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st); });
+    return Drawn([&] { S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st); });
 }
 
-bool TJGdata::E_Ten(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid) {
+TJGdata::TWritten TJGdata::E_Ten(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid) {
     const TJwwEntPnt& e = EntPnt[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     S_PCol(ValueOr(col, e.att.Col), 0);
     S_Wid(ValueOr(wid, e.att.Wid));
     S_Attr(e.att.Attr);
-    return Drawn(*this, [&] { S_Ten(e.px, e.py); });
+    return Drawn([&] { S_Ten(e.px, e.py); });
 }
 
-bool TJGdata::E_Mark(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid) {
+TJGdata::TWritten TJGdata::E_Mark(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid) {
     const TJwwEntMark& e = EntMark[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     S_PCol(ValueOr(col, e.att.Col), 0);
     S_Wid(ValueOr(wid, e.att.Wid));
     S_Attr(e.att.Attr);
-    return Drawn(*this, [&] { S_Mark(e.px, e.py, e.bai, e.ang, e.cod); });
+    return Drawn([&] { S_Mark(e.px, e.py, e.bai, e.ang, e.cod); });
 }
 
-bool TJGdata::E_Dim(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+TJGdata::TWritten TJGdata::E_Dim(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                     std::int32_t wid, std::int32_t mcol, std::int32_t mbs) {
     const TJwwEntDim& e = EntDim[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteLineAttrs(e.lin.att, col, ltp, wid);
     WriteTextKind(e.txt, mcol, mbs);
     S_Attr(e.att.Attr);
-    return Drawn(*this, [&] {
+    return Drawn([&] {
         S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2, e.txt.st);
     });
 }
 
-bool TJGdata::E_Solid2(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
+TJGdata::TWritten TJGdata::E_Solid2(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
                        std::int32_t wid) {
     const TJwwEntSld2& e = EntSld2[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
     S_Wid(ValueOr(wid, e.att.Wid));
     S_Attr(e.att.Attr);
-    return Drawn(*this, [&] { S_Solid2(e.x1, e.y1, e.x2, e.y2); });
+    return Drawn([&] { S_Solid2(e.x1, e.y1, e.x2, e.y2); });
 }
 
-bool TJGdata::E_Solid3(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+TJGdata::TWritten TJGdata::E_Solid3(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
     const TJwwEntSld3& e = EntSld3[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
     S_Attr(e.att.Attr);
-    return Drawn(*this, [&] { S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
+    return Drawn([&] { S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
 }
 
-bool TJGdata::E_Solid4(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+TJGdata::TWritten TJGdata::E_Solid4(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
     const TJwwEntSld4& e = EntSld4[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
     S_Attr(e.att.Attr);
-    return Drawn(*this, [&] { S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); });
+    return Drawn([&] { S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); });
 }
 
-bool TJGdata::E_SolidC(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+TJGdata::TWritten TJGdata::E_SolidC(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
     const TJwwEntSldC& e = EntSldC[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
     S_Attr(e.att.Attr);
-    return Drawn(*this, [&] { S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
+    return Drawn([&] { S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
-bool TJGdata::E_SolidD(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
+TJGdata::TWritten TJGdata::E_SolidD(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
                        std::int32_t wid) {
     const TJwwEntSldC& e = EntSldE[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
     S_Wid(ValueOr(wid, e.att.Wid));
     S_Attr(e.att.Attr);
-    return Drawn(*this, [&] { S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
+    return Drawn([&] { S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
-bool TJGdata::E_SolidO(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+TJGdata::TWritten TJGdata::E_SolidO(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
     const TJwwEntSldD& e = EntSldO[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
     S_Attr(e.att.Attr);
-    return Drawn(*this, [&] { S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
+    return Drawn([&] { S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
-bool TJGdata::E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+TJGdata::TWritten TJGdata::E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
     const TJwwEntSldD& e = EntSldG[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
     S_Attr(e.att.Attr);
-    return Drawn(*this, [&] { S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
-}
-
-// Whether an entry of the element order table names a record of its table:
-// entries and counts are stored unchecked, and one that points past its
-// count or past the table's storage is skipped rather than read.
-bool TJGdata::EntryHoldsRecord(const TJwwEntNo& entry) const {
-    std::size_t count = 0;
-    switch (entry.yn) {
-        case kEntLine: count = ValidCount(EntLine, EntLineN); break;
-        case kEntCircle: count = ValidCount(EntCirc, EntCircN); break;
-        case kEntArc: count = ValidCount(EntArc, EntArcN); break;
-        case kEntText: count = ValidCount(EntText, EntTextN); break;
-        case kEntPoint: count = ValidCount(EntPnt, EntPntN); break;
-        case kEntMark: count = ValidCount(EntMark, EntMarkN); break;
-        case kEntDim: count = ValidCount(EntDim, EntDimN); break;
-        case kEntSolid2: count = ValidCount(EntSld2, EntSld2N); break;
-        case kEntSolid3: count = ValidCount(EntSld3, EntSld3N); break;
-        case kEntSolid4: count = ValidCount(EntSld4, EntSld4N); break;
-        case kEntSolidC: count = ValidCount(EntSldC, EntSldCN); break;
-        case kEntSolidE: count = ValidCount(EntSldE, EntSldEN); break;
-        case kEntSolidO: count = ValidCount(EntSldO, EntSldON); break;
-        case kEntSolidG: count = ValidCount(EntSldG, EntSldGN); break;
-        default: return false;  // kind 0, blocks and unknown kinds are never written
-    }
-    return entry.no >= 0 && static_cast<std::size_t>(entry.no) < count;
+    return Drawn([&] { S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
 // Writes one entry of the element order table by its kind's operation;
-// whether its element was written.
-bool TJGdata::WriteEntry(const TJwwEntNo& entry, const TOverrides& o) {
-    if (!EntryHoldsRecord(entry)) return false;
+// nothing when its element was written, else why not.
+TJGdata::TWritten TJGdata::WriteEntry(const TJwwEntNo& entry, const TOverrides& o) {
+    if (!EntryHoldsRecord(entry)) return TSkipReason::NoRecord;
     const std::int32_t no = entry.no;
     switch (entry.yn) {
         case kEntLine: return E_Line(no, o.lgrp, o.lay, o.col, o.ltp, o.wid);
@@ -264,14 +244,20 @@ bool TJGdata::WriteEntry(const TJwwEntNo& entry, const TOverrides& o) {
         case kEntSolidE: return E_SolidD(no, o.lgrp, o.lay, o.col, o.scol, o.wid);
         case kEntSolidO: return E_SolidO(no, o.lgrp, o.lay, o.col, o.scol);
         case kEntSolidG: return E_SolidG(no, o.lgrp, o.lay, o.col, o.scol);
-        default: return false;
+        default: return TSkipReason::Block;  // the host has no command that draws a block
     }
+}
+
+void TJGdata::Skip(std::size_t position, TSkipReason reason) {
+    EntSkipped.push_back(static_cast<int>(position));
+    EntSkippedReason.push_back(reason);
 }
 
 // After a stop by Escape the buffer holds no element: every entry is left out.
 void TJGdata::SkipAll() {
     EntSkipped.resize(ValidCount(EntNo, EntN));
     std::iota(EntSkipped.begin(), EntSkipped.end(), 0);
+    EntSkippedReason.assign(EntSkipped.size(), TSkipReason::StoppedByEscape);
 }
 
 // --- Bulk writers ---------------------------------------------------------------------------
@@ -280,6 +266,7 @@ bool TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::i
                        std::int32_t a6, std::int32_t a7, std::int32_t a8) {
     const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
     EntSkipped.clear();
+    EntSkippedReason.clear();
     if (Zusun) AddLine("bz");
     bool stopped = false;
     const std::size_t entries = ValidCount(EntNo, EntN);
@@ -288,7 +275,7 @@ bool TJGdata::S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::i
             stopped = true;
             break;
         }
-        if (!WriteEntry(EntNo[i], o)) EntSkipped.push_back(static_cast<int>(i));
+        if (const TWritten skipped = WriteEntry(EntNo[i], o)) Skip(i, *skipped);
     }
     if (stopped) {
         StopRazOdira();
@@ -303,6 +290,7 @@ bool TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::
                         std::int32_t a6, std::int32_t a7, std::int32_t a8) {
     const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
     EntSkipped.clear();
+    EntSkippedReason.clear();
     if (Zusun) AddLine("bz");
 
     // A line that waits for the polyline pass, with its polyline number.
@@ -340,11 +328,11 @@ bool TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::
             continue;
         }
         const TJwwEntNo& entry = EntNo[i];
-        const bool written =
+        const TWritten skipped =
             entry.yn == kEntLine && EntryHoldsRecord(entry)
                 ? E_LineP(entry.no, static_cast<std::int32_t>(i) + 1, crv, o.lgrp, o.lay, o.col, o.ltp, o.wid)
                 : WriteEntry(entry, o);
-        if (!written) EntSkipped.push_back(static_cast<int>(i));
+        if (skipped) Skip(i, *skipped);
     }
 
     // Polyline pass: one polyline per number in ascending order, its lines in
@@ -387,8 +375,8 @@ bool TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::
                 const bool last = !following || following->crvNo != number;
                 const auto nextPos = last ? static_cast<std::int32_t>(entries) : following->position;
                 const std::int32_t no = EntNo[static_cast<std::size_t>(line->position)].no;
-                if (!E_LineP(no, nextPos, crv, o.lgrp, o.lay, o.col, o.ltp, o.wid))
-                    EntSkipped.push_back(line->position);
+                if (const TWritten skipped = E_LineP(no, nextPos, crv, o.lgrp, o.lay, o.col, o.ltp, o.wid))
+                    Skip(static_cast<std::size_t>(line->position), *skipped);
                 line = following;
             }
         }
@@ -397,8 +385,15 @@ bool TJGdata::S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::
         StopRazOdira();
         SkipAll();
     }
-    // Lines of the polyline pass left out fall among the others.
-    std::sort(EntSkipped.begin(), EntSkipped.end());
+    // Lines of the polyline pass left out fall among the others, each with
+    // its reason.
+    if (!std::is_sorted(EntSkipped.begin(), EntSkipped.end())) {
+        std::vector<std::pair<int, TSkipReason>> skipped;
+        skipped.reserve(EntSkipped.size());
+        for (std::size_t k = 0; k < EntSkipped.size(); ++k) skipped.emplace_back(EntSkipped[k], EntSkippedReason[k]);
+        std::sort(skipped.begin(), skipped.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t k = 0; k < skipped.size(); ++k) std::tie(EntSkipped[k], EntSkippedReason[k]) = skipped[k];
+    }
     S_LGrp(CurLGrp);
     S_Lay(CurLay);
     return !stopped;

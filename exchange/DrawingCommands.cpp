@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,12 +34,13 @@ struct CircularSolidKind {
 constexpr CircularSolidKind kSolidC{"sc", kSolidCCodes};
 constexpr CircularSolidKind kSolidD{"se", kSolidECodes};
 
-// "sc x y r h ka sa da cod"
-void CircularSolid(TJGdata& jg, const CircularSolidKind& kind, double x, double y, double r, double h, double ka,
-                   double sa, double da, std::int32_t cod) {
-    if (NoRadius(r) || IsZero(h)) return;
-    if (!AcceptsCode(kind.codes, cod)) return;
+// "sc x y r h ka sa da cod"; why it refused the solid, when it did.
+std::optional<TSkipReason> CircularSolid(TJGdata& jg, const CircularSolidKind& kind, double x, double y, double r,
+                                         double h, double ka, double sa, double da, std::int32_t cod) {
+    if (NoRadius(r) || IsZero(h)) return TSkipReason::DegenerateGeometry;
+    if (!AcceptsCode(kind.codes, cod)) return TSkipReason::InvalidCode;
     CommandLine(jg, kind.key).Real(x).Real(y).Real(r).Real(h).Real(ka).Real(sa).Real(da).Int(cod).Send();
+    return std::nullopt;
 }
 
 // "so x y r h ka sa da ri": the inner radius lies strictly inside the outer.
@@ -97,9 +99,7 @@ void TJGdata::S_Ten(double x, double y) { CommandLine(*this, "pt").Real(x).Real(
 
 // "pt x y bai ang cod": an unknown code becomes -3, a zero factor 1.
 void TJGdata::S_Mark(double x, double y, double bai, double ang, std::int32_t cod) {
-    if (cod < -7 || cod > 11) cod = -3;
-    if (IsZero(bai)) bai = 1.0;
-    CommandLine(*this, "pt").Real(x).Real(y).Real(bai).Real(ang).Int(cod).Send();
+    CommandLine(*this, "pt").Real(x).Real(y).Real(MarkFactor(bai)).Real(ang).Int(MarkCode(cod)).Send();
 }
 
 // "ci x y r"
@@ -118,7 +118,14 @@ void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h
 
 // "ch x1 y1 x2 y2 \"text"
 void TJGdata::S_Text(std::int32_t no, double x1, double y1, double x2, double y2, const std::u16string& m) {
-    if ((IsZero(x2) && IsZero(y2)) || NoText(m)) return;
+    if (IsZero(x2) && IsZero(y2)) {
+        w_Refusal = TSkipReason::TextWithoutDirection;
+        return;
+    }
+    if (NoText(m)) {
+        w_Refusal = TSkipReason::BlankText;
+        return;
+    }
     CommandLine(*this, TextKeyword(no)).Real(x1).Real(y1).Real(x2).Real(y2).Quoted(m).Send();
 }
 
@@ -126,7 +133,11 @@ void TJGdata::S_Text(std::int32_t no, double x1, double y1, double x2, double y2
 // the line's length rounded to ten decimal places.
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2, double ty2,
                     const std::u16string& m) {
-    if (Coincide(lx1, ly1, lx2, ly2) || (IsZero(tx2) && IsZero(ty2))) return;
+    if (Coincide(lx1, ly1, lx2, ly2)) return;
+    if (IsZero(tx2) && IsZero(ty2)) {
+        w_Refusal = TSkipReason::TextWithoutDirection;
+        return;
+    }
     const std::u16string text = NoText(m) ? FloatStr(RoundToTenthNano(PointDist(lx1, ly1, lx2, ly2))) : m;
     AddLine("msg");
     S_Line(lx1, ly1, lx2, ly2);
@@ -158,11 +169,11 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, std::int32_t cod) {
-    CircularSolid(*this, kSolidC, x, y, r, h, ka, sa, da, cod);
+    if (const auto refused = CircularSolid(*this, kSolidC, x, y, r, h, ka, sa, da, cod)) w_Refusal = *refused;
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, std::int32_t cod) {
-    CircularSolid(*this, kSolidD, x, y, r, h, ka, sa, da, cod);
+    if (const auto refused = CircularSolid(*this, kSolidD, x, y, r, h, ka, sa, da, cod)) w_Refusal = *refused;
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri) {

@@ -93,9 +93,9 @@ void TJGdata::A_Mark(double ax, double ay, double abai, double aang, std::int32_
     TJwwEntMark& e = AddEntity(kEntMark, EntMark, EntMarkN);
     e.px = ax;
     e.py = ay;
-    e.bai = IsZero(abai) ? 1.0 : abai;
+    e.bai = MarkFactor(abai);
     e.ang = aang;
-    e.cod = (acod < -7 || acod > 11) ? -3 : acod;
+    e.cod = MarkCode(acod);
     e.att.Col = w_PtCol;
 }
 

@@ -42,6 +42,13 @@ void ReduceSolid4(double x1, double y1, double x2, double y2, double x3, double 
     quad();
 }
 
+// --- Marks -------------------------------------------------------------------------------------
+
+// A mark's factor and code as the host takes them: a factor of none is 1, a
+// code outside -7 to 11 is -3.
+inline double MarkFactor(double bai) { return IsZero(bai) ? 1.0 : bai; }
+inline std::int32_t MarkCode(std::int32_t cod) { return cod < -7 || cod > 11 ? -3 : cod; }
+
 // --- Circular solids ---------------------------------------------------------------------
 
 // The codes the host accepts for a circular solid ("sc") and an elliptic one ("se").

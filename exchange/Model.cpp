@@ -96,6 +96,7 @@ void TJGdata::ReleaseElementTables() {
     t_Mem.Release();
     Release(t_PLine);
     Release(EntSkipped);  // positions in the order table just released
+    Release(EntSkippedReason);
 }
 
 void TJGdata::SetEntNo(std::int32_t a_yn, std::int32_t a_no) {

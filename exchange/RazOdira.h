@@ -31,6 +31,7 @@
 #include "CommandBuffer.h"
 #include "EntRecords.h"
 #include "LineTokenizer.h"
+#include "SkipReasons.h"
 #include "Transform.h"
 
 class TJGdata {
@@ -117,7 +118,7 @@ public:
     // Every stored element written back as commands, in EntNo order (S_EntAllp:
     // the lines of each polyline last, as one polyline), then the selection
     // of CurLGrp and CurLay. EntSkipped is emptied first and then lists the
-    // elements they did not write. The user may stop either by holding the
+    // elements they did not write, EntSkippedReason why. The user may stop either by holding the
     // Escape key (platform::SetEscapeKeyHook replaces the key for a program
     // that has none): the buffer is then emptied, the restore still written,
     // and the result is false. Otherwise the result is true, whether or not
@@ -224,6 +225,31 @@ public:
     // tables and the order must agree.
     std::span<const TJwwEntNo> Entries() const;
 
+    // --- Every element alike ------------------------------------------------------------------------
+    // Whether an entry of the element order table names a record: its kind is
+    // 1 to 15 and its position lies within its table's count and storage
+    // (ValidCount). Entries and counts are public and stored unchecked.
+    bool EntryHoldsRecord(const TJwwEntNo& entry) const;
+    // The attributes of the element an entry names, whatever its kind (of a
+    // dimension its own `att`, not its line's or its text's): what is
+    // changed through the reference is what the bulk writers write. An
+    // entry that names no record (EntryHoldsRecord false) gives a record of
+    // the object's own that no element shares, all zeros at each such call:
+    // reading it gives zeros, and what is written into it reaches nothing.
+    TJwwEntAttr& AttrOf(const TJwwEntNo& entry);
+    const TJwwEntAttr& AttrOf(const TJwwEntNo& entry) const;
+    // Calls f(kind, element) for every entry of EntNo in file order that
+    // names a record, with its kind (TEntKind) and its record (TJwwEntLine&,
+    // TJwwEntCircle& ... TJwwEntBlk& ... TJwwEntSldD&; const on a const
+    // object); entries that name no record are passed over. One generic
+    // lambda serves every kind, since every record begins with `att`:
+    //   jg.ForEachEntry([&](TEntKind, auto& e) { ++perLayer[e.att.LGrp * 16 + e.att.Lay]; });
+    // f must not add elements or load a file: the tables would move under it.
+    template <typename F>
+    void ForEachEntry(F&& f);
+    template <typename F>
+    void ForEachEntry(F&& f) const;
+
 private:
     friend struct TJGdataTestAccess;  // tests read the writer state
     friend struct TRecordReader;      // the record handlers of the reader (exchange/RecordReader.h)
@@ -242,6 +268,10 @@ private:
     bool w_CrvFl = false;  // inside a polyline (reading)
     bool w_DimFl = false;  // inside a dimension (reading)
     std::int32_t w_PtCol = 1, w_SlCol = 0;
+    // Why the last drawing command that refused its element did so; the bulk
+    // writers read it (Drawn). A refusal of geometry leaves the default that
+    // Drawn sets before each command.
+    TSkipReason w_Refusal = TSkipReason::DegenerateGeometry;
 
 public:
     // --- Drawing settings -------------------------------------------------------------------
@@ -324,6 +354,9 @@ public:
     // and entries that name no record. After a stop by Escape, every
     // position: the buffer then holds no element.
     std::vector<int> EntSkipped;
+    // Why each of them was left out: entry i is the reason for EntSkipped[i]
+    // (the same length; SkipReasonText puts it into words).
+    std::vector<TSkipReason> EntSkippedReason;
 
     // --- Command buffer and collected polyline segments ---------------------------------------------
     std::int32_t t_MemN = 0;
@@ -343,6 +376,12 @@ public:
 private:
     void ReleaseElementTables();
 
+    // Calls f(kind, record) when the entry names a record of self's tables;
+    // whether it did. The one place that maps a kind to its table.
+    template <typename Self, typename F>
+    static bool VisitRecord(Self& self, const TJwwEntNo& entry, F&& f);
+    TJwwEntAttr r_NoRecordAttr;  // AttrOf of an entry that names no record
+
     // The entries of a table that hold data (the views above).
     template <typename T>
     static std::span<T> Valid(std::vector<T>& table, std::int32_t count);
@@ -360,41 +399,46 @@ private:
     // Output of stored elements (BulkOutput.cpp): whether an entry of the
     // element order table names a record, the entry written by its kind's
     // operation, the steps those operations share, then the per-kind
-    // operations E_Line ... E_SolidG. An entry's operation returns whether
-    // it wrote its element, so that the bulk writers can list what they left
-    // out (EntSkipped).
+    // operations E_Line ... E_SolidG. An entry's operation returns nothing
+    // when it wrote its element, else why not, so that the bulk writers can
+    // list what they left out (EntSkipped, EntSkippedReason).
     struct TOverrides {
         std::int32_t lgrp, lay, col, ltp, wid, mcol, mbs, scol;  // a1 ... a8
     };
-    bool EntryHoldsRecord(const TJwwEntNo& entry) const;
-    bool WriteEntry(const TJwwEntNo& entry, const TOverrides& o);
+    using TWritten = std::optional<TSkipReason>;  // nothing: written
+    TWritten WriteEntry(const TJwwEntNo& entry, const TOverrides& o);
+    void Skip(std::size_t position, TSkipReason reason);
     void SkipAll();
+    // Runs a drawing command; nothing when it wrote its element, else the
+    // reason it gave for refusing it (w_Refusal).
+    template <typename Draw>
+    TWritten Drawn(Draw&& draw);
     void WriteLayerOf(const TJwwEntAttr& att, std::int32_t lgrp, std::int32_t lay);
     void WriteLineAttrs(const TJwwEntAttr& att, std::int32_t col, std::int32_t ltp, std::int32_t wid);
     void WriteSolidColour(const TJwwEntAttr& att, std::int32_t color, std::int32_t col, std::int32_t scol);
     void WriteTextKind(const TJwwEntText& t, std::int32_t mcol, std::int32_t mbs);
-    bool E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+    TWritten E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                 std::int32_t wid);
-    bool E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp, std::int32_t lay,
+    TWritten E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp, std::int32_t lay,
                  std::int32_t col, std::int32_t ltp, std::int32_t wid);
-    bool E_Circle(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+    TWritten E_Circle(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                   std::int32_t wid);
-    bool E_Arc(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+    TWritten E_Arc(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                std::int32_t wid);
-    bool E_Text(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t mcol, std::int32_t mbs);
-    bool E_Ten(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid);
-    bool E_Mark(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid);
-    bool E_Dim(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
+    TWritten E_Text(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t mcol, std::int32_t mbs);
+    TWritten E_Ten(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid);
+    TWritten E_Mark(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid);
+    TWritten E_Dim(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
                std::int32_t wid, std::int32_t mcol, std::int32_t mbs);
-    bool E_Solid2(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
+    TWritten E_Solid2(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
                   std::int32_t wid);
-    bool E_Solid3(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
-    bool E_Solid4(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
-    bool E_SolidC(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
-    bool E_SolidD(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
+    TWritten E_Solid3(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    TWritten E_Solid4(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    TWritten E_SolidC(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    TWritten E_SolidD(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
                   std::int32_t wid);
-    bool E_SolidO(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
-    bool E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    TWritten E_SolidO(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
+    TWritten E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
 
     // Command-buffer helpers (CommandBuffer.cpp): a line appended by the growth
     // rule, in the form of platform::Utf16ToWtf8, and the line being built.
@@ -471,6 +515,61 @@ inline std::span<const TJwwEntSldD> TJGdata::SolidsO() const { return Valid(EntS
 inline std::span<TJwwEntSldD> TJGdata::SolidsG() { return Valid(EntSldG, EntSldGN); }
 inline std::span<const TJwwEntSldD> TJGdata::SolidsG() const { return Valid(EntSldG, EntSldGN); }
 inline std::span<const TJwwEntNo> TJGdata::Entries() const { return Valid(EntNo, EntN); }
+
+template <typename Self, typename F>
+bool TJGdata::VisitRecord(Self& self, const TJwwEntNo& entry, F&& f) {
+    const auto visit = [&](auto& table, std::int32_t count) {
+        if (entry.no < 0 || static_cast<std::size_t>(entry.no) >= ValidCount(table, count)) return false;
+        f(static_cast<TEntKind>(entry.yn), table[static_cast<std::size_t>(entry.no)]);
+        return true;
+    };
+    switch (entry.yn) {
+        case kEntLine: return visit(self.EntLine, self.EntLineN);
+        case kEntCircle: return visit(self.EntCirc, self.EntCircN);
+        case kEntArc: return visit(self.EntArc, self.EntArcN);
+        case kEntText: return visit(self.EntText, self.EntTextN);
+        case kEntPoint: return visit(self.EntPnt, self.EntPntN);
+        case kEntMark: return visit(self.EntMark, self.EntMarkN);
+        case kEntDim: return visit(self.EntDim, self.EntDimN);
+        case kEntBlock: return visit(self.EntBlk, self.EntBlkN);
+        case kEntSolid2: return visit(self.EntSld2, self.EntSld2N);
+        case kEntSolid3: return visit(self.EntSld3, self.EntSld3N);
+        case kEntSolid4: return visit(self.EntSld4, self.EntSld4N);
+        case kEntSolidC: return visit(self.EntSldC, self.EntSldCN);
+        case kEntSolidE: return visit(self.EntSldE, self.EntSldEN);
+        case kEntSolidO: return visit(self.EntSldO, self.EntSldON);
+        case kEntSolidG: return visit(self.EntSldG, self.EntSldGN);
+        default: return false;  // kind 0 and unknown kinds
+    }
+}
+
+inline bool TJGdata::EntryHoldsRecord(const TJwwEntNo& entry) const {
+    return VisitRecord(*this, entry, [](TEntKind, const auto&) {});
+}
+
+inline TJwwEntAttr& TJGdata::AttrOf(const TJwwEntNo& entry) {
+    TJwwEntAttr* att = nullptr;
+    if (VisitRecord(*this, entry, [&](TEntKind, auto& e) { att = &e.att; })) return *att;
+    r_NoRecordAttr = TJwwEntAttr{};
+    return r_NoRecordAttr;
+}
+
+inline const TJwwEntAttr& TJGdata::AttrOf(const TJwwEntNo& entry) const {
+    static const TJwwEntAttr kNoRecord{};
+    const TJwwEntAttr* att = &kNoRecord;
+    VisitRecord(*this, entry, [&](TEntKind, const auto& e) { att = &e.att; });
+    return *att;
+}
+
+template <typename F>
+void TJGdata::ForEachEntry(F&& f) {
+    for (const TJwwEntNo& entry : Entries()) VisitRecord(*this, entry, f);
+}
+
+template <typename F>
+void TJGdata::ForEachEntry(F&& f) const {
+    for (const TJwwEntNo& entry : Entries()) VisitRecord(*this, entry, f);
+}
 
 // Growth rule shared by every growable table: after the count is increased,
 // the allocated length becomes a multiple of 1000 that holds it (count + 999

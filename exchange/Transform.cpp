@@ -1,6 +1,7 @@
 // The helpers of an external transform (Transform.h), on the platform layer.
 #include "exchange/Transform.h"
 
+#include "platform/Console.h"
 #include "platform/Platform.h"
 #include "platform/ProgramArguments.h"
 
@@ -15,6 +16,8 @@ std::u16string ExchangeFile() {
 }
 
 std::vector<std::u16string> Arguments() { return platform::ProgramArguments(); }
+
+bool Notice(std::u16string_view text) { return platform::WriteConsoleLine(text); }
 
 std::string ToUtf8(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
 

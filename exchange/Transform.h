@@ -1,6 +1,6 @@
 // What every external transform needs beside TJGdata: where the exchange
-// file is, the arguments its .bat gave, and text in UTF-8 for a console, a
-// log or a file of the program's own.
+// file is, the arguments its .bat gave, a message on the console, and text
+// in UTF-8 for a log or a file of the program's own.
 //
 //   TJGdata jg;
 //   const std::u16string file = razodira::ExchangeFile();
@@ -31,6 +31,15 @@ std::u16string ExchangeFile();
 // called. Empty where the system does not tell them (a POSIX system without
 // /proc).
 std::vector<std::u16string> Arguments();
+
+// A line for the user on the console, on standard error, in characters the
+// console shows: on a Windows console as UTF-16 (WriteConsoleW), whatever
+// its code page; redirected on Windows in the console's output code page
+// (932, Shift-JIS, on a Japanese system); elsewhere UTF-8. The host shows
+// the console window only while the program runs: a message the user must
+// read after it goes into the exchange file (TJGdata::S_Comment, an "h#"
+// notice). False when it could not be written.
+bool Notice(std::u16string_view text);
 
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string ToUtf8(std::u16string_view text);

@@ -388,6 +388,18 @@ bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> 
     return WriteTextLines(path, source, utf8Bom, failure);
 }
 
+bool WriteBinaryFile(const std::u16string& path, std::span<const std::string> pieces, WriteFailure* failure) {
+    WriteFailure local;
+    WriteFailure& why = failure ? *failure : local;
+    why = WriteFailure{};
+    std::size_t next = 0;
+    return WriteFileBytes(path, [&](std::string& piece) {
+        while (next < pieces.size() && pieces[next].empty()) ++next;  // an empty piece would end the file
+        if (next < pieces.size()) piece = pieces[next++];
+        return true;
+    }, why);
+}
+
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
     // The splitter of the file reader, given the whole text as one piece:
     // every line is a view into the text.

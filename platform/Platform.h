@@ -152,6 +152,13 @@ bool WriteTextLines(const std::u16string& path, std::span<const std::u16string> 
 // that its bytes are never held whole.
 bool WriteTextLines(const std::u16string& path, LineSource& lines, bool utf8Bom, WriteFailure* failure = nullptr);
 
+// Writes bytes as a whole file, the pieces one after the other, by the
+// rules of WriteTextLines (a new file that replaces the target once
+// complete, a read-only target kept ...): for files that are no text of
+// lines, such as a picture.
+bool WriteBinaryFile(const std::u16string& path, std::span<const std::string> pieces,
+                     WriteFailure* failure = nullptr);
+
 // A file (not a folder) of that name exists, following links.
 bool FileExists(const std::u16string& path);
 // Deletes a file; false when it was not deleted. A file marked read-only is

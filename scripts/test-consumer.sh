@@ -93,9 +93,10 @@ done
 iconv -f UTF-8 -t CP932 "$tutorial/retext.bat" | sed 's/$/\r/' >"$tutorial/retext.bat.cp932"
 mv "$tutorial/retext.bat.cp932" "$tutorial/retext.bat"
 
-# --- The examples and the tutorial: only the package's own names ----------------------
+# --- The examples and the tutorial: only the package's own names (the
+# <razodira/...> headers, the helpers as razodira::IntStr ...) ----------------------
 cmake -S examples -B "$work/build" "${consumer[@]}" -DRAZODIRA_TUTORIAL_DIR="$tutorial" \
-  -DRazOdira_1_0_INCLUDE_NAMES=OFF >/dev/null
+  -DRazOdira_1_0_INCLUDE_NAMES=OFF -DRazOdira_1_0_GLOBAL_NAMES=OFF >/dev/null
 cmake --build "$work/build" -j"$jobs"
 ctest --test-dir "$work/build" --no-tests=error --output-on-failure -j"$jobs"
 

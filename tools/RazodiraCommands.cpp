@@ -8,11 +8,15 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <ostream>
+#include <span>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "exchange/RazOdira.h"
+#include "exchange/RenderSvg.h"
 #include "platform/Platform.h"
 #include "tools/JsonWriter.h"
 #include "util/MyFunc.h"
@@ -305,6 +309,28 @@ int RewriteUsage(std::ostream& err, const std::string& why) {
     return kUsageError;
 }
 
+// What the bulk writer left out, by reason: how many, and the first of their
+// positions in file order (0-based, as EntSkipped gives them).
+void ReportSkipped(const TJGdata& jg, const std::u16string& in, std::ostream& err) {
+    if (jg.EntSkipped.empty()) return;
+    constexpr std::size_t kPositionsShown = 10;
+    err << "razodira: " << jg.EntSkipped.size() << " of " << jg.EntN << " elements of " << U8(in)
+        << " not written (positions from 0 in file order):\n";
+    std::vector<TSkipReason> reasons;
+    for (const TSkipReason reason : jg.EntSkippedReason)
+        if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end()) reasons.push_back(reason);
+    for (const TSkipReason reason : reasons) {
+        std::size_t count = 0;
+        std::string positions;
+        for (std::size_t k = 0; k < jg.EntSkipped.size(); ++k) {
+            if (jg.EntSkippedReason[k] != reason) continue;
+            if (++count <= kPositionsShown) positions += (count > 1 ? ", " : "") + std::to_string(jg.EntSkipped[k]);
+        }
+        if (count > kPositionsShown) positions += " ...";
+        err << "  " << U8(SkipReasonText(reason, TLanguage::English)) << ": " << count << " (" << positions << ")\n";
+    }
+}
+
 int Rewrite(const TContext& c) {
     bool polylines = false;
     std::int32_t o[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
@@ -338,8 +364,85 @@ int Rewrite(const TContext& c) {
         c.err << "razodira: stopped before every element was written; " << U8(files[1]) << " not written\n";
         return kFailure;
     }
+    ReportSkipped(jg, files[0], c.err);
     if (!jg.SaveTempFile(files[1])) {
         c.err << "razodira: cannot write " << U8(files[1]) << '\n';
+        return kFailure;
+    }
+    return kSuccess;
+}
+
+// Bytes written to a stream, kept in pieces of about 1 MiB: the picture of a
+// large drawing is written out without ever being copied whole.
+class TPieces final : public std::streambuf {
+public:
+    std::span<const std::string> Pieces() const { return pieces_; }
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (pieces_.empty() || pieces_.back().size() >= kPiece) {
+            pieces_.emplace_back();
+            pieces_.back().reserve(kPiece + 4096);
+        }
+        pieces_.back().append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        xsputn(&ch, 1);
+        return c;
+    }
+
+private:
+    static constexpr std::size_t kPiece = std::size_t{1} << 20;
+    std::vector<std::string> pieces_;
+};
+
+int RenderUsage(std::ostream& err, const std::string& why) {
+    err << "razodira: render: " << why << '\n'
+        << "usage: razodira [--acp N] render FILE -o OUT.svg [--after FILE2] [--width PIXELS]\n";
+    return kUsageError;
+}
+
+int Render(const TContext& c) {
+    std::optional<std::u16string> file, out, after;
+    razodira::TRenderOptions options;
+    const Args& args = c.args;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::u16string& arg = args[i];
+        if (arg == u"-o" || arg == u"--after" || arg == u"--width") {
+            if (i + 1 >= args.size()) return RenderUsage(c.err, U8(arg) + " needs a value");
+            const std::u16string& value = args[++i];
+            if (arg == u"-o") {
+                out = value;
+            } else if (arg == u"--after") {
+                after = value;
+            } else {
+                const auto width = ParseInteger(value);
+                if (!width || *width < 16 || *width > 100000)
+                    return RenderUsage(c.err, "--width needs a number of pixels from 16 to 100000, not " + U8(value));
+                options.width = *width;
+            }
+        } else if (arg.starts_with(u"-") || file) {
+            return RenderUsage(c.err, (file ? "one FILE only, not also " : "unknown option ") + U8(arg));
+        } else {
+            file = arg;
+        }
+    }
+    if (!file || !out) return RenderUsage(c.err, "FILE and -o OUT are needed");
+
+    TJGdata before, changed;
+    if (!Load(before, *file, c.err)) return kFailure;
+    if (after && !Load(changed, *after, c.err)) return kFailure;
+    options.name = *file;
+    if (after) options.afterName = *after;
+    TPieces pieces;
+    std::ostream svg(&pieces);
+    razodira::RenderSvg(svg, before, after ? &changed : nullptr, options);
+    platform::WriteFailure failure;
+    if (!platform::WriteBinaryFile(*out, pieces.Pieces(), &failure)) {
+        c.err << "razodira: cannot write " << U8(*out) << ": " << U8(failure.reason) << '\n';
         return kFailure;
     }
     return kSuccess;
@@ -362,6 +465,11 @@ constexpr TCommand kCommands[] = {
      "               every element of IN written back as commands into OUT (S_EntAll, or S_EntAllp with\n"
      "               --polylines); an override not given keeps each element's own value",
      &Rewrite},
+    {u"render", kAnyCount,
+     "render FILE -o OUT.svg [--after FILE2] [--width PIXELS]\n"
+     "               a picture of FILE as the host draws it; with --after, FILE2 (the file as a transform\n"
+     "               wrote it) drawn over it: kept elements faded, removed ones red, new ones blue",
+     &Render},
 };
 
 int Usage(std::ostream& err) {

@@ -1,4 +1,6 @@
-// MyFunc: stateless text, number and path functions used by every room.
+// MyFunc: stateless text, number and path functions used by every room, in
+// the namespace razodira (and, for programs written for 1.x, also without it:
+// see the end of this header).
 // Text is UTF-16 (std::u16string); positions are 0-based and count code units.
 // The number forms written and read here (IntStr, FloatStr, ToInt, ToFloat)
 // are the number forms of the exchange file and of the preset file.
@@ -10,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace razodira {
 
 // --- Numbers ------------------------------------------------------------------
 
@@ -109,3 +113,45 @@ bool RemoveFile(const std::u16string& s);
 
 bool EscPressed();
 std::int32_t MakeRGB(std::int32_t r, std::int32_t g, std::int32_t b);
+
+}  // namespace razodira
+
+// Programs written for 1.0 and 1.1 name these helpers without the namespace
+// (ToInt, IntStr ...), and keep doing so. A program that wants those names
+// for its own defines RAZODIRA_NO_GLOBAL_NAMES; the CMake package does so
+// for it when RazOdira_1_0_GLOBAL_NAMES is OFF before find_package.
+#ifndef RAZODIRA_NO_GLOBAL_NAMES
+using razodira::AddPathDelim;
+using razodira::CharAt;
+using razodira::CopyFrom;
+using razodira::CopyPart;
+using razodira::DirOfPath;
+using razodira::EscPressed;
+using razodira::ExtOfPath;
+using razodira::FileThere;
+using razodira::FloatChars;
+using razodira::FloatStr;
+using razodira::HexDigit;
+using razodira::HexDigitValue;
+using razodira::IntChars;
+using razodira::IntStr;
+using razodira::IsHalfWidth;
+using razodira::kFloatChars;
+using razodira::kIntChars;
+using razodira::LowerStr;
+using razodira::MakeRGB;
+using razodira::NameOfPath;
+using razodira::PointDist;
+using razodira::PosIn;
+using razodira::RemoveFile;
+using razodira::RoundDec;
+using razodira::RoundToTenthNano;
+using razodira::SplitComma;
+using razodira::StripBlanks;
+using razodira::StrLen;
+using razodira::StrToBuf;
+using razodira::SurrogateKind;
+using razodira::ToFloat;
+using razodira::ToInt;
+using razodira::UpperStr;
+#endif

@@ -19,6 +19,8 @@
 #include "util/Extended.h"
 #include "util/UInt128.h"
 
+namespace razodira {
+
 namespace {
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -471,3 +473,5 @@ std::int32_t MakeRGB(std::int32_t r, std::int32_t g, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(r) + static_cast<std::uint32_t>(g) * 256u +
                                      static_cast<std::uint32_t>(b) * 65536u);
 }
+
+}  // namespace razodira

@@ -8,6 +8,8 @@
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
 
+namespace razodira {
+
 namespace {
 
 constexpr std::u16string_view kLongPrefix = u"\\\\?\\";
@@ -150,3 +152,5 @@ bool RemoveFile(const std::u16string& s) {
         return false;
     }
 }
+
+}  // namespace razodira

@@ -7,6 +7,8 @@
 
 #include "platform/Platform.h"
 
+namespace razodira {
+
 std::int32_t StrLen(const std::u16string& s) { return static_cast<std::int32_t>(s.size()); }
 
 std::u16string CharAt(const std::u16string& s, std::int32_t i) {
@@ -132,3 +134,5 @@ std::int32_t SplitComma(const std::u16string& s, std::vector<std::u16string>& fi
     }
     return count;
 }
+
+}  // namespace razodira

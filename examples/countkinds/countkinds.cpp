@@ -47,11 +47,11 @@ std::u16string CountsText(const TJGdata& jg) {
         for (std::size_t k = 0; k < kKinds.size(); ++k)
             if (entry.yn >= kKinds[k].first && entry.yn <= kKinds[k].last) ++counts[k];
     }
-    std::u16string text = u"選択 " + IntStr(static_cast<std::int32_t>(jg.Entries().size())) + u":";
+    std::u16string text = u"選択 " + razodira::IntStr(static_cast<std::int32_t>(jg.Entries().size())) + u":";
     const char16_t* separator = u" ";
     for (std::size_t k = 0; k < kKinds.size(); ++k) {
         if (counts[k] == 0) continue;
-        text += separator + std::u16string(kKinds[k].name) + u" " + IntStr(counts[k]);
+        text += separator + std::u16string(kKinds[k].name) + u" " + razodira::IntStr(counts[k]);
         separator = u"、";
     }
     return text;

@@ -29,7 +29,7 @@ constexpr std::int32_t kKeep = -1;  // an override of the bulk writer that keeps
 
 // One hexadecimal digit, as the host numbers layer groups and layers; -1 for
 // anything else.
-std::int32_t LayerDigit(const std::u16string& s) { return s.size() == 1 ? HexDigitValue(s[0]) : -1; }
+std::int32_t LayerDigit(const std::u16string& s) { return s.size() == 1 ? razodira::HexDigitValue(s[0]) : -1; }
 
 // The layer and, when given, the layer group to move to; false when the
 // arguments are not "--layer L [--group G]".

@@ -108,7 +108,7 @@ TEST(ExchangeGenerator, SameOptionsGiveTheSameBytesAndCodePage932TheSameDrawing)
     ASSERT_NO_FATAL_FAILURE(Generate(dir, "sjis.txt", {.elements = 3000, .utf8Bom = false}, shiftJis));
 
     const std::string bytes = testing_support::ReadBytes(dir.path() / "first.txt");
-    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(bytes.substr(0, 9), "\xEF\xBB\xBF" "hq\r\nfi");  // "hq" first, as the host writes it
     EXPECT_EQ(bytes, testing_support::ReadBytes(dir.path() / "again.txt"));
     EXPECT_NE(bytes, testing_support::ReadBytes(dir.path() / "seed2.txt"));
 
@@ -118,4 +118,9 @@ TEST(ExchangeGenerator, SameOptionsGiveTheSameBytesAndCodePage932TheSameDrawing)
     for (std::int32_t i = 0; i < first.EntTextN; ++i) EXPECT_EQ(shiftJis.EntText[i].st, first.EntText[i].st);
     EXPECT_EQ(shiftJis.LayName, first.LayName);
     EXPECT_EQ(shiftJis.ZumenFile, first.ZumenFile);
+
+    // Without its "hq" line, the same drawing.
+    TJGdata noHq;
+    ASSERT_NO_FATAL_FAILURE(Generate(dir, "no-hq.txt", {.elements = 3000, .hq = false}, noHq));
+    EXPECT_EQ(testing_support::ReadBytes(dir.path() / "no-hq.txt"), "\xEF\xBB\xBF" + bytes.substr(7));
 }

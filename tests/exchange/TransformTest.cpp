@@ -23,29 +23,35 @@ constexpr char16_t kSeparator = u'\\';
 constexpr char16_t kSeparator = u'/';
 #endif
 
-// Starts the helper program beside this test program (PrintArguments.cpp)
-// with the arguments, quoted for the system's command interpreter, and
-// returns what it printed. On Windows the command line is wide all the way
+// Starts a helper program beside this test program with the arguments,
+// quoted for the system's command interpreter, and returns the bytes it
+// wrote to the stream `redirect` names ("> " its standard output, "2> " its
+// standard error). On Windows the command line is wide all the way
 // (_wsystem), so that no code page stands between the test and the program.
-std::string ArgumentsReceived(const std::vector<std::u16string>& args) {
+std::string RunHelper(const char16_t* name, const std::vector<std::u16string>& args, const char16_t* redirect) {
     const TempDir dir;
-    const std::u16string out = dir.File("arguments.txt");
+    const std::u16string out = dir.File("printed.txt");
 #ifdef _WIN32
-    const std::u16string program = DirOfPath(platform::ExecutablePath()) + u"print_arguments.exe";
+    const std::u16string program = DirOfPath(platform::ExecutablePath()) + name + u".exe";
     // cmd takes the outer quotes off the whole line.
     std::u16string command = u"\"\"" + program + u"\"";
     for (const std::u16string& arg : args) command += u" \"" + arg + u"\"";
-    command += u" > \"" + out + u"\"\"";
+    command += u" " + std::u16string(redirect) + u"\"" + out + u"\"\"";
     const int status = _wsystem(reinterpret_cast<const wchar_t*>(command.c_str()));
 #else
-    const std::u16string program = DirOfPath(platform::ExecutablePath()) + u"print_arguments";
+    const std::u16string program = DirOfPath(platform::ExecutablePath()) + name;
     std::u16string command = u"'" + program + u"'";
     for (const std::u16string& arg : args) command += u" '" + arg + u"'";
-    command += u" > '" + out + u"'";
+    command += u" " + std::u16string(redirect) + u"'" + out + u"'";
     const int status = std::system(U8(command).c_str());
 #endif
     EXPECT_EQ(status, 0) << U8(command);
-    std::string printed = ReadBytes(dir.path() / "arguments.txt");
+    return ReadBytes(dir.path() / "printed.txt");
+}
+
+// What the helper PrintArguments.cpp printed of its arguments.
+std::string ArgumentsReceived(const std::vector<std::u16string>& args) {
+    std::string printed = RunHelper(u"print_arguments", args, u"> ");
     std::erase(printed, '\r');
     return printed;
 }
@@ -91,4 +97,24 @@ TEST(Transform, Utf8BothWays) {
     // What has no form in the other becomes U+FFFD: a lone surrogate, a cut sequence.
     EXPECT_EQ(razodira::ToUtf8(std::u16string(1, char16_t{0xD800})), "\xEF\xBF\xBD");
     EXPECT_EQ(razodira::FromUtf8("a\xE6\x96"), u"a\uFFFD");
+}
+
+// A notice reaches a console in characters it shows. Redirected, as here
+// (a test cannot see a console's screen: under Wine the helper's standard
+// error is a file), it arrives in the console's output code page on Windows,
+// with CR LF: Shift-JIS on a Japanese system (code page 932, as Wine gives
+// it with LC_ALL=ja_JP.UTF-8), where a character the code page lacks becomes
+// "?"; elsewhere in UTF-8.
+TEST(Transform, ANoticeArrivesInTheConsolesCharacters) {
+    const std::string printed = RunHelper(u"print_notice", {u"図面 OK", u"x"}, u"2> ");
+#ifdef _WIN32
+    const char* expected = std::getenv("T506_EXPECT_ACP");
+    if (expected != nullptr && std::string(expected) == "932") {
+        EXPECT_EQ(printed, "\x90\x7D\x96\xCA OK\r\nx\r\n");
+    } else {
+        EXPECT_EQ(printed.substr(printed.size() - 8), " OK\r\nx\r\n") << printed;  // the Japanese as the code page can
+    }
+#else
+    EXPECT_EQ(printed, "\xE5\x9B\xB3\xE9\x9D\xA2 OK\nx\n");
+#endif
 }

@@ -3,7 +3,9 @@
 // (EntSkipped), which a transform that asks for a range must know of.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -129,6 +131,74 @@ TEST(Views, ATextChangedThroughTheViewIsWhatIsWrittenBack) {
               (std::vector<std::u16string>{u"ch 1 2 10 0 \"新会議室", u"0 0 5 0", u"ch 3 4 10 0 \"廊下"}));
 }
 
+// Every element of the fixture (which holds every kind) in file order, each
+// with its kind and its own record; the per-layer counter of the reference
+// in its words; entries that name no record passed over.
+TEST(EveryElement, ForEachEntryVisitsEachInFileOrderWithItsKindAndRecord) {
+    TJGdata jg;
+    ASSERT_TRUE(jg.OpenTempFile(ToU16Path(DataFile("all_records.txt"))));
+    std::vector<TJwwEntNo> visited;
+    jg.ForEachEntry([&](TEntKind kind, auto& e) {
+        EXPECT_EQ(&e.att, &jg.AttrOf(jg.EntNo[visited.size()])) << "entry " << visited.size();
+        visited.push_back({kind, 0});
+    });
+    ASSERT_EQ(visited.size(), jg.Entries().size());
+    for (std::size_t i = 0; i < visited.size(); ++i) EXPECT_EQ(visited[i].yn, jg.EntNo[i].yn) << i;
+
+    // The reference's counter, on a const object: layer 2-5 holds them all.
+    const TJGdata& read = jg;
+    std::map<std::int32_t, int> perLayer;
+    read.ForEachEntry([&](TEntKind, const auto& e) { ++perLayer[e.att.LGrp * 16 + e.att.Lay]; });
+    EXPECT_EQ(perLayer, (std::map<std::int32_t, int>{{2 * 16 + 5, static_cast<int>(jg.EntN)}}));
+
+    // An entry of kind 0, one of an unknown kind and one past its table.
+    jg.SetEntNo(0, 0);
+    jg.SetEntNo(99, 0);
+    jg.SetEntNo(kEntCircle, jg.EntCircN);
+    std::size_t count = 0;
+    jg.ForEachEntry([&](TEntKind, auto&) { ++count; });
+    EXPECT_EQ(count, visited.size());
+}
+
+// AttrOf reaches the attributes of whatever element an entry names (of a
+// dimension its own, not its line's or text's), and what is set through it
+// is what the writer writes. An entry that names no record gives zeros
+// every time, and nothing written into them reaches an element.
+TEST(EveryElement, AttrOfReachesEveryKindAndNothingForNoRecord) {
+    TJGdata jg;
+    jg.A_LGrp(1);
+    jg.A_Line(0, 0, 10, 0);
+    jg.A_Text(0, 0, 0, 10, 0, u"文字");
+    jg.A_Dim(0, 0, 10, 0, 0, 1, 10, 0, u"");
+    jg.A_Solid2(0, 0, 5, 5);
+    jg.AddEntity(kEntBlock, jg.EntBlk, jg.EntBlkN);
+    std::int32_t layer = 0;
+    for (const TJwwEntNo& entry : jg.Entries()) jg.AttrOf(entry).Lay = ++layer;
+    EXPECT_EQ(jg.EntLine[0].att.Lay, 1);
+    EXPECT_EQ(jg.EntText[0].att.Lay, 2);
+    EXPECT_EQ(jg.EntDim[0].att.Lay, 3);
+    EXPECT_EQ(jg.EntDim[0].lin.att.Lay, 0);
+    EXPECT_EQ(jg.EntSld2[0].att.Lay, 4);
+    EXPECT_EQ(jg.EntBlk[0].att.Lay, 5);
+    EXPECT_EQ(jg.AttrOf(jg.EntNo[1]).LGrp, 1);
+    EXPECT_TRUE(WriteBack(jg, false));
+    EXPECT_EQ(jg.t_Mem[1], u"ly1");
+
+    const TJGdata& read = jg;
+    for (const TJwwEntNo entry : {TJwwEntNo{0, 0}, TJwwEntNo{16, 0}, TJwwEntNo{kEntLine, 1},
+                                  TJwwEntNo{kEntLine, -1}, TJwwEntNo{kEntText, 1000}}) {
+        SCOPED_TRACE(testing::Message() << entry.yn << ", " << entry.no);
+        EXPECT_FALSE(jg.EntryHoldsRecord(entry));
+        TJwwEntAttr& none = jg.AttrOf(entry);
+        EXPECT_EQ(none.Lay, 0);
+        EXPECT_EQ(none.LGrp, 0);
+        none.Lay = 9;
+        EXPECT_EQ(jg.AttrOf(entry).Lay, 0);
+        EXPECT_EQ(read.AttrOf(entry).Lay, 0);
+    }
+    for (std::int32_t i = 0; i < 5; ++i) EXPECT_EQ(read.AttrOf(jg.EntNo[static_cast<std::size_t>(i)]).Lay, i + 1);
+}
+
 // Every kind of element the writers cannot write, by both writers: the
 // positions in EntNo of what they left out, in order, and the elements
 // around them written. The result stays true: nobody stopped them.
@@ -148,6 +218,8 @@ TEST(EntSkipped, ListsEveryElementLeftOutByItsPositionInEntNo) {
         jg.A_Ten(1, 2);                                                // 9 written
         jg.A_Solid4(0, 0, 1, 0, 1, 1, 0, 1);                           // 10 opposite corners meet below
         jg.A_Solid4(0, 0, 1, 0, 1, 1, 0, 1);                           // 11 two neighbours meet: a triangle, written
+        jg.A_SolidC(0, 0, 5, 1, 0, 0, 360, 0);                         // 12 a code the host does not take below
+        jg.A_Dim(0, 0, 10, 0, 5, 1, 10, 0, u"10");                     // 13 its text without direction below
         jg.EntText[0].st = u"　 ";
         jg.EntText[1].x2 = 0;
         jg.EntLine[1].x2 = 5;
@@ -157,9 +229,18 @@ TEST(EntSkipped, ListsEveryElementLeftOutByItsPositionInEntNo) {
         jg.EntSld4[0].x3 = 0;
         jg.EntSld4[0].y3 = 0;
         jg.EntSld4[1].x2 = 0;
+        jg.EntSldC[0].fl = 3;
+        jg.EntDim[0].txt.x2 = 0;
 
         EXPECT_TRUE(WriteBack(jg, polylines));
-        EXPECT_EQ(jg.EntSkipped, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 10}));
+        using enum TSkipReason;
+        EXPECT_EQ(jg.EntSkipped, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 10, 12, 13}));
+        // Each with its reason, the polyline's line (left out in the last
+        // pass of S_EntAllp) in its place too.
+        EXPECT_EQ(jg.EntSkippedReason,
+                  (std::vector<TSkipReason>{Block, BlankText, TextWithoutDirection, DegenerateGeometry,
+                                            DegenerateGeometry, NoRecord, DegenerateGeometry, DegenerateGeometry,
+                                            InvalidCode, TextWithoutDirection}));
         EXPECT_EQ(DrawingLines(jg), polylines ? (std::vector<std::u16string>{u"0 0 10 0", u"pt 1 2", u"sl 0 0 1 1 0 1", u"pl",
                                                                    u"0 1 1 1", u"#"})
                                    : (std::vector<std::u16string>{u"0 0 10 0", u"0 1 1 1", u"pt 1 2",
@@ -169,8 +250,29 @@ TEST(EntSkipped, ListsEveryElementLeftOutByItsPositionInEntNo) {
         jg.EntText[0].st = u"戻った";
         jg.EntText[1].x2 = 10;
         EXPECT_TRUE(WriteBack(jg, polylines));
-        EXPECT_EQ(jg.EntSkipped, (std::vector<int>{1, 4, 5, 6, 7, 10}));
+        EXPECT_EQ(jg.EntSkipped, (std::vector<int>{1, 4, 5, 6, 7, 10, 12, 13}));
+        EXPECT_EQ(jg.EntSkippedReason.size(), jg.EntSkipped.size());
     }
+}
+
+// Every reason has words of its own in both languages; a number that is no
+// reason says so rather than naming another.
+TEST(EntSkipped, EveryReasonHasItsOwnWords) {
+    std::vector<std::u16string> seen;
+    for (std::int32_t n = 1; n <= 7; ++n) {
+        const auto reason = static_cast<TSkipReason>(n);
+        const std::u16string japanese = SkipReasonText(reason), english = SkipReasonText(reason, TLanguage::English);
+        SCOPED_TRACE(testing_support::U8(english));
+        EXPECT_EQ(japanese, razodira::SkipReasonText(reason, TLanguage::Japanese));
+        EXPECT_TRUE(std::any_of(japanese.begin(), japanese.end(), [](char16_t c) { return c > 0x3000; }));
+        EXPECT_TRUE(std::all_of(english.begin(), english.end(), [](char16_t c) { return c < 0x80; }));
+        for (const std::u16string& text : {japanese, english}) {
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), text), 0);
+            seen.push_back(text);
+        }
+    }
+    for (const std::int32_t n : {0, 8, -1})
+        EXPECT_EQ(SkipReasonText(static_cast<TSkipReason>(n), TLanguage::English), u"an unknown reason");
 }
 
 // The case a transform meets: texts read from the host's file, one renamed
@@ -204,7 +306,9 @@ TEST(EntSkipped, AfterEscapeEveryElementIsLeftOut) {
         EXPECT_FALSE(WriteBack(jg, polylines));
         platform::SetEscapeKeyHook(nullptr);
         EXPECT_EQ(jg.EntSkipped, (std::vector<int>{0, 1, 2})) << polylines;
+        EXPECT_EQ(jg.EntSkippedReason, std::vector<TSkipReason>(3, TSkipReason::StoppedByEscape)) << polylines;
         EXPECT_TRUE(WriteBack(jg, polylines));
         EXPECT_TRUE(jg.EntSkipped.empty()) << polylines;
+        EXPECT_TRUE(jg.EntSkippedReason.empty()) << polylines;
     }
 }

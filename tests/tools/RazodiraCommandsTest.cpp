@@ -178,3 +178,21 @@ TEST(RazodiraCommands, StatsNamesTheEncodingOfTheReadingItDid) {
     TempDir dir;
     EXPECT_EQ(Inspect({u"stats", dir.File("none.txt")}).out.rfind("encoding: none (not read)\n", 0), 0u);
 }
+
+// rewrite says on the error stream what it left out and why, by reason with
+// the positions, and still succeeds: the file it writes holds the rest.
+TEST(RazodiraCommands, RewriteTellsWhatItLeftOutAndWhy) {
+    TempDir dir;
+    std::string in = "\xEF\xBB\xBF" "lg0\r\nly1\r\nBL 0 0 door\r\n0 0 10 0\r\nch 0 0 0 0 \"x\r\n";
+    for (int k = 0; k < 11; ++k) in += "ci 0 0 0\r\n";  // positions 3 to 13, radius 0
+    WriteBytes(dir.path() / "in.txt", in);
+    const TRun run = Inspect({u"rewrite", dir.File("in.txt"), dir.File("out.txt")});
+    EXPECT_EQ(run.status, inspector::kSuccess);
+    EXPECT_EQ(run.err, "razodira: 13 of 14 elements of " + U8(dir.File("in.txt")) +
+                           " not written (positions from 0 in file order):\n"
+                           "  a block (the host has no command that draws one): 1 (0)\n"
+                           "  a text without direction (x2 and y2 both 0): 1 (2)\n"
+                           "  degenerate geometry (a line of no length, a radius of none, coinciding corners ...): 11 "
+                           "(3, 4, 5, 6, 7, 8, 9, 10, 11, 12 ...)\n");
+    EXPECT_NE(ReadBytes(dir.path() / "out.txt").find("\r\n0 0 10 0\r\n"), std::string::npos);
+}

@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""razodira render, read back with a real XML parser: the picture of a fixture
+that holds every kind of element, and the same fixture against the file as a
+transform wrote it (one line removed, one added, one text renamed).
+
+    render_test.py RAZODIRA DATA_DIR WORK_DIR
+"""
+import math
+import os
+import re
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+SVG = "{http://www.w3.org/2000/svg}"
+
+
+def render(tool, work, name, *args):
+    out = os.path.join(work, name)
+    run = subprocess.run([tool, "render", *args, "-o", out], capture_output=True, text=True)
+    assert run.returncode == 0, f"razodira render {args} exited {run.returncode}: {run.stderr}"
+    return ET.parse(out).getroot()  # fails on anything that is no well-formed XML
+
+
+def numbers(text):
+    return [float(n) for n in re.findall(r"-?\d+(?:\.\d+)?(?:e-?\d+)?", text)]
+
+
+def points(element):
+    """The points an element reaches, in the picture's coordinates."""
+    tag, a = element.tag[len(SVG):], element.attrib
+    if tag == "line":
+        return [(float(a["x1"]), float(a["y1"])), (float(a["x2"]), float(a["y2"]))]
+    if tag == "circle":
+        cx, cy, r = float(a["cx"]), float(a["cy"]), float(a["r"])
+        return [(cx - r, cy - r), (cx + r, cy + r)]
+    if tag == "polygon":
+        n = numbers(a["points"])
+        return list(zip(n[0::2], n[1::2]))
+    if tag == "text":
+        return [(float(a["x"]), float(a["y"]))]
+    if tag == "path":
+        found = []
+        for command, args in re.findall(r"([MLA])([^MLAZ]*)", a["d"]):
+            n = numbers(args)
+            found.append((n[-2], n[-1]))  # where each piece ends
+        return found
+    return []
+
+
+def drawn(group):
+    return [e for e in group.iter() if e.tag[len(SVG):] in ("line", "circle", "polygon", "text", "path")]
+
+
+def texts(group):
+    return ["".join(e.itertext()) for e in group.iter(SVG + "text")]
+
+
+def check_picture(root):
+    assert root.tag == SVG + "svg"
+    x, y, w, h = numbers(root.attrib["viewBox"])
+    assert w > 0 and h > 0
+    everything = [p for e in drawn(root) for p in points(e)]
+    assert everything
+    for px, py in everything:
+        assert x <= px <= x + w and y <= py <= y + h, f"({px}, {py}) lies outside the viewBox {x} {y} {w} {h}"
+
+    drawing = root.find(f"{SVG}g[@id='drawing']")
+    lines = [(float(e.get("x1")), float(e.get("y1")), float(e.get("x2")), float(e.get("y2")))
+             for e in drawing.iter(SVG + "line")]
+    # The line from (0, 0) up to (0, 100) goes up the picture: y upward.
+    assert (0, 0, 0, -100) in lines, lines
+    found = texts(drawing)
+    assert "旧会議室" in found, found
+    assert "<&\"> 'x'" in found, found  # markup characters escaped and read back whole
+
+    counts = {e.get("data-kind"): int(e.get("data-count")) for e in root.iter(SVG + "text")
+              if e.get("class") == "count"}
+    assert counts == {"EntLine": 2, "EntCirc": 1, "EntArc": 1, "EntText": 2, "EntPnt": 1, "EntMark": 1,
+                      "EntDim": 1, "EntBlk": 1, "EntSld2": 1, "EntSld3": 1, "EntSld4": 1, "EntSldC": 1,
+                      "EntSldE": 1, "EntSldO": 1, "EntSldG": 1}, counts
+    legend = texts(root.find(f"{SVG}g[@id='legend']"))
+    assert legend[0].endswith("render_before.txt"), legend
+    assert "線 lines 2" in legend, legend
+
+
+def check_changes(root):
+    groups = {g.get("id"): g for g in root.iter(SVG + "g")}
+    removed, new = groups["removed"], groups["new"]
+    # Only the elements that changed are drawn as removed or new (a block
+    # with its name: the host has no command to write it back).
+    assert texts(removed) == ["旧会議室", "扉"] and texts(new) == ["新会議室"], (texts(removed), texts(new))
+    assert [e.attrib for e in removed.iter(SVG + "line")][0]["x2"] == "100"
+    assert [(e.get("x1"), e.get("y1"), e.get("x2"), e.get("y2")) for e in new.iter(SVG + "line")] == \
+        [("0", "-100", "100", "-100")]
+    fates = {e.get("data-fate"): int(e.get("data-count")) for e in root.iter(SVG + "text")
+             if e.get("class") == "fate"}
+    # The line and the text removed, and the block, which no command writes back.
+    assert fates == {"kept": 14, "removed": 3, "new": 2}, fates
+    kept = groups["kept"]
+    assert "旧会議室" not in texts(kept) and "<&\"> 'x'" in texts(kept)
+    assert math.isclose(float(kept.get("opacity")), 0.35)
+    after = {e.get("data-kind"): int(e.get("data-after")) for e in root.iter(SVG + "text")
+             if e.get("class") == "count"}
+    assert after["EntBlk"] == 0 and after["EntLine"] == 2, after
+
+
+def main():
+    tool, data, work = sys.argv[1:4]
+    os.makedirs(work, exist_ok=True)
+    before = os.path.join(data, "render_before.txt")
+    check_picture(render(tool, work, "before.svg", before))
+    check_changes(render(tool, work, "changes.svg", before, "--after", os.path.join(data, "render_after.txt")))
+    print("render: the picture and the changes read back as they should")
+
+
+if __name__ == "__main__":
+    main()
