@@ -1,6 +1,7 @@
 // The C interface: errors, documents, loading and saving, and the tables
 // (capi/Fields.h) read and set by row and field.
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 
@@ -105,6 +106,17 @@ T* Stored(const razodira_doc* doc, const TCell& cell, bool forWriting) {
     void* at = cell.field->at(const_cast<razodira_doc*>(doc)->jg, cell.row);
     if (at == nullptr) SetError(RAZODIRA_ERR_ARGUMENT, "no such row");
     return static_cast<T*>(at);
+}
+
+// The entry at a position in file order when it names an element.
+const TJwwEntNo* EntryAt(const razodira_doc* doc, std::int32_t position) {
+    const std::span<const TJwwEntNo> entries = doc == nullptr ? std::span<const TJwwEntNo>() : doc->jg.Entries();
+    if (position < 0 || static_cast<std::size_t>(position) >= entries.size() ||
+        !doc->jg.EntryHoldsRecord(entries[static_cast<std::size_t>(position)])) {
+        SetError(RAZODIRA_ERR_ARGUMENT, doc == nullptr ? "no document" : "no element at that position");
+        return nullptr;
+    }
+    return &entries[static_cast<std::size_t>(position)];
 }
 
 // A whole file's path from the caller's UTF-8.
@@ -312,6 +324,21 @@ RAZODIRA_API int razodira_set_text(razodira_doc* doc, int32_t table, int32_t fie
         *stored = FromUtf8(utf8);
         return static_cast<int>(RAZODIRA_OK);
     });
+}
+
+RAZODIRA_API int razodira_attr_of(const razodira_doc* doc, int32_t position, razodira_attr* out) {
+    const TJwwEntNo* entry = EntryAt(doc, position);
+    if (entry == nullptr || out == nullptr) return RAZODIRA_ERR_ARGUMENT;
+    const TJwwEntAttr& at = doc->jg.AttrOf(*entry);
+    *out = {at.IPNo, at.LGrp, at.Lay, at.Col, at.Ltp, at.Wid, at.Attr};
+    return RAZODIRA_OK;
+}
+
+RAZODIRA_API int razodira_set_attr_of(razodira_doc* doc, int32_t position, const razodira_attr* at) {
+    const TJwwEntNo* entry = EntryAt(doc, position);
+    if (entry == nullptr || at == nullptr) return RAZODIRA_ERR_ARGUMENT;
+    doc->jg.AttrOf(*entry) = {at->IPNo, at->LGrp, at->Lay, at->Col, at->Ltp, at->Wid, at->Attr};
+    return RAZODIRA_OK;
 }
 
 RAZODIRA_API void* razodira_column(razodira_doc* doc, int32_t table, int32_t field, ptrdiff_t* stride) {

@@ -271,6 +271,10 @@ std::int32_t EncodingRead(const TJGdata& jg, std::size_t) {
 
 std::u16string CommandLine(const TJGdata& jg, std::size_t row) { return jg.t_Mem[row]; }
 
+std::int32_t SkipReasonOf(const TJGdata& jg, std::size_t row) {
+    return static_cast<std::int32_t>(jg.EntSkippedReason[row]);
+}
+
 // --- The tables ------------------------------------------------------------------------------
 
 std::array<TTable, RAZODIRA_TABLE_COUNT> Describe() {
@@ -359,8 +363,10 @@ std::array<TTable, RAZODIRA_TABLE_COUNT> Describe() {
         Add<R, &TJwwIndPoint::y>(f, "y");
         Add<R, &TJwwIndPoint::sta>(f, "sta");
     });
-    table(RAZODIRA_SKIPPED, &Common<&J::EntSkipped>,
-          [](auto& f) { Add<Rows<&J::EntSkipped>>(f, "position", ReadOnly); });
+    table(RAZODIRA_SKIPPED, &Common<&J::EntSkipped, &J::EntSkippedReason>, [](auto& f) {
+        Add<Rows<&J::EntSkipped>>(f, "position", ReadOnly);
+        f.push_back({"reason", RAZODIRA_INT32, ReadOnly, 0, nullptr, &SkipReasonOf, nullptr});
+    });
     table(RAZODIRA_COMMANDS, &Counted<&J::t_Mem, &J::t_MemN>, [](auto& f) {
         f.push_back({"line", RAZODIRA_TEXT, ReadOnly, 0, nullptr, nullptr, &CommandLine});
     });

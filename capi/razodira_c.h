@@ -146,7 +146,7 @@ enum razodira_table {
     RAZODIRA_LAYERS = 19,      /* 256 rows, layer l of group g in row g * 16 + l: "LayStat", "LayName" */
     RAZODIRA_RGB = 20,         /* RGB: "RGB" */
     RAZODIRA_INDICATED_POINTS = 21, /* IPoints, row n point n: "flg", "x", "y", "sta" */
-    RAZODIRA_SKIPPED = 22,     /* EntSkipped: "position" in file order; read-only */
+    RAZODIRA_SKIPPED = 22,     /* EntSkipped, EntSkippedReason: "position" in file order, "reason"; read-only */
     RAZODIRA_COMMANDS = 23,    /* the command buffer t_Mem: "line"; read-only */
     RAZODIRA_PLINE_SEGMENTS = 24 /* t_PLine: "x1", "y1", "x2", "y2" */
 };
@@ -274,12 +274,35 @@ RAZODIRA_API int razodira_s_ent_all(razodira_doc* doc, int32_t a1, int32_t a2, i
 RAZODIRA_API int razodira_s_ent_allp(razodira_doc* doc, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                                      int32_t a6, int32_t a7, int32_t a8);
 
+/* Why an element was left out: the "reason" of a row of RAZODIRA_SKIPPED
+ * (TSkipReason). */
+enum razodira_skip_reason {
+    RAZODIRA_SKIP_BLOCK = 1,                  /* the host has no command that draws a block */
+    RAZODIRA_SKIP_DEGENERATE_GEOMETRY = 2,    /* no length, a radius, flatness or factor of none, coinciding corners */
+    RAZODIRA_SKIP_BLANK_TEXT = 3,             /* a text of blanks only */
+    RAZODIRA_SKIP_TEXT_WITHOUT_DIRECTION = 4, /* a text whose x2 and y2 are both 0 */
+    RAZODIRA_SKIP_INVALID_CODE = 5,           /* a circular solid with a code the host does not take */
+    RAZODIRA_SKIP_NO_RECORD = 6,              /* an entry that names no record */
+    RAZODIRA_SKIP_STOPPED_BY_ESCAPE = 7       /* the user held Escape: no element was written */
+};
+/* The languages of razodira_skip_reason_text. */
+enum razodira_language { RAZODIRA_JAPANESE = 0, RAZODIRA_ENGLISH = 1 };
+/* SkipReasonText: a reason in a few words for a notice or a console; valid
+ * until the next call on this thread. */
+RAZODIRA_API const char* razodira_skip_reason_text(int32_t reason, int32_t language);
+
 /* ---- Element builders -------------------------------------------------------------- */
 
 /* The seven attributes of an element (TJwwEntAttr). */
 typedef struct razodira_attr {
     int32_t IPNo, LGrp, Lay, Col, Ltp, Wid, Attr;
 } razodira_attr;
+
+/* AttrOf: the attributes of the element at a position in file order,
+ * whatever its kind (of a dimension its own), read or set. 0, or
+ * RAZODIRA_ERR_ARGUMENT when the position names no element. */
+RAZODIRA_API int razodira_attr_of(const razodira_doc* doc, int32_t position, razodira_attr* out);
+RAZODIRA_API int razodira_set_attr_of(razodira_doc* doc, int32_t position, const razodira_attr* at);
 
 /* The working attributes that the next element built takes. */
 RAZODIRA_API int razodira_a_lgrp(razodira_doc* doc, int32_t lgrp);
@@ -328,6 +351,22 @@ RAZODIRA_API int32_t razodira_a_solid_o(razodira_doc* doc, const razodira_attr* 
                                         double ah, double aka, double asa, double ada, double ari);
 RAZODIRA_API int32_t razodira_a_solid_g(razodira_doc* doc, const razodira_attr* at, double ax, double ay, double ar,
                                         double ah, double aka, double asa, double ada, double ari);
+
+/* ---- Showing the user ------------------------------------------------------------------ */
+
+/* razodira::RenderSvg: a picture of the document as the host would draw it,
+ * SVG as UTF-8 text. With `after` (the same host's file as a transform wrote
+ * it back; NULL for none) it tells kept, removed and new elements apart.
+ * The names go into the legend (NULL or "" for none); width in pixels (0:
+ * 1200). NULL on a failure. Valid until the next change of `before` or the
+ * next text read from it. */
+RAZODIRA_API const char* razodira_render_svg(const razodira_doc* before, const razodira_doc* after,
+                                             const char* name_utf8, const char* after_name_utf8, int32_t width);
+/* razodira::Notice: a line for the user on the console (standard error), in
+ * characters the console shows. 0, or RAZODIRA_ERR_WRITE when it could not
+ * be written. The console closes with the program: a message the user must
+ * read afterwards goes into the exchange file (razodira_s_comment). */
+RAZODIRA_API int razodira_notice(const char* text_utf8);
 
 /* GetColorDisp: the screen colour (red + 256 * green + 65536 * blue) of a host
  * colour number; 0 for numbers it does not know. */

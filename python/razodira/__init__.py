@@ -29,8 +29,11 @@ from ._document import (
     Entry,
     MissingFileError,
     ReadError,
+    Skipped,
+    SkipReason,
     WriteError,
     load,
+    skip_reason_text,
 )
 from ._records import (
     Arc,
@@ -81,6 +84,8 @@ __all__ = [
     "Point",
     "ReadError",
     "Record",
+    "SkipReason",
+    "Skipped",
     "Solid2",
     "Solid3",
     "Solid4",
@@ -97,7 +102,9 @@ __all__ = [
     "exchange_file",
     "get_color_disp",
     "load",
+    "notice",
     "set_ansi_code_page",
+    "skip_reason_text",
 ]
 
 
@@ -113,6 +120,18 @@ def arguments() -> List[str]:
     arguments of a ``.bat`` in code page 932 arrive as typed.
     """
     return list(sys.argv[1:])
+
+
+def notice(text: str) -> bool:
+    """``razodira::Notice``: a line for the user on the console (standard error), in characters it shows.
+
+    On a Windows console whatever its code page, redirected in the console's
+    code page. The console closes with the program: what the user must read
+    afterwards goes into the exchange file (``doc.add_notice``). False when
+    it could not be written.
+    """
+    sys.stderr.flush()
+    return _native.lib.razodira_notice(_native.encode(text)) == _native.OK
 
 
 def get_color_disp(col: int) -> int:

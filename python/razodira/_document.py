@@ -3,6 +3,7 @@
 from __future__ import annotations
 
 import ctypes
+import enum
 import errno
 import os
 from typing import Any, Callable, Dict, Iterator, List, NamedTuple, Optional, Sequence, Union
@@ -80,6 +81,54 @@ class WriteError(OSError):
 
     def __str__(self) -> str:
         return f"cannot write {self.filename!r}: {self.strerror}"
+
+
+class SkipReason(enum.IntEnum):
+    """Why a bulk writer left an element out (``TSkipReason``)."""
+
+    BLOCK = native.SKIP_BLOCK
+    """A block: the host has no command that draws one."""
+    DEGENERATE_GEOMETRY = native.SKIP_DEGENERATE_GEOMETRY
+    """No length; a radius, flatness or factor of none; coinciding corners."""
+    BLANK_TEXT = native.SKIP_BLANK_TEXT
+    """A text of blanks only."""
+    TEXT_WITHOUT_DIRECTION = native.SKIP_TEXT_WITHOUT_DIRECTION
+    """A text whose x2 and y2 are both 0."""
+    INVALID_CODE = native.SKIP_INVALID_CODE
+    """A circular solid with a code the host does not take."""
+    NO_RECORD = native.SKIP_NO_RECORD
+    """An entry that names no record."""
+    STOPPED_BY_ESCAPE = native.SKIP_STOPPED_BY_ESCAPE
+    """The user held Escape: no element was written."""
+
+    def text(self, language: str = "ja") -> str:
+        """The reason in a few words for a notice or a console: Japanese ("ja") or English ("en")."""
+        return skip_reason_text(self, language)
+
+
+def skip_reason_text(reason: int, language: str = "ja") -> str:
+    """``SkipReasonText``: a reason in a few words, Japanese ("ja") or English ("en")."""
+    if language not in ("ja", "en"):
+        raise ValueError(f"the reasons are told in Japanese (ja) or English (en), not {language!r}")
+    number = native.ENGLISH if language == "en" else native.JAPANESE
+    return native.decode(lib.razodira_skip_reason_text(int(reason), number))
+
+
+def _reason(value: int) -> Union[SkipReason, int]:
+    try:
+        return SkipReason(value)
+    except ValueError:
+        return value
+
+
+class Skipped(List[int]):
+    """The positions in file order (0-based) of the elements not written; ``reasons`` says why, one each."""
+
+    reasons: List[Union[SkipReason, int]]
+
+    def __init__(self, positions: Sequence[int], reasons: Sequence[int]) -> None:
+        super().__init__(positions)
+        self.reasons = [_reason(r) for r in reasons]
 
 
 class Entry(NamedTuple):
@@ -411,10 +460,15 @@ class Document:
         return self._values(native.RGB, "RGB")
 
     @property
-    def EntSkipped(self) -> List[int]:
-        """The positions in file order of the elements the last bulk writer did not write."""
+    def EntSkipped(self) -> Skipped:
+        """The positions in file order of the elements the last bulk writer did not write, with the reasons."""
         data = self._table(native.SKIPPED)
-        return list(data.column(data.fields["position"]))
+        return Skipped(data.column(data.fields["position"]), data.column(data.fields["reason"]))
+
+    @property
+    def EntSkippedReason(self) -> List[Union[SkipReason, int]]:
+        """Why each of ``EntSkipped`` was left out."""
+        return self.EntSkipped.reasons
 
     @property
     def t_Mem(self) -> List[str]:
@@ -425,19 +479,47 @@ class Document:
 
     # --- Writing back -----------------------------------------------------------------------------
 
-    def write_elements(self) -> List[int]:
+    def write_elements(self) -> Skipped:
         """Every element written back as commands with its own attributes (``S_Init``, ``S_EntAllp``).
 
         Returns the positions in file order (0-based) of the elements that
         could not be written: blocks, degenerate geometry, blank texts and
-        texts with no direction; every position after a stop by Escape.
-        Under ``#h1`` a transform saves only when this list is empty.
+        texts with no direction; every position after a stop by Escape. Its
+        ``reasons`` say why, one :class:`SkipReason` each. Under ``#h1`` a
+        transform saves only when this list is empty.
         """
         count = lib.razodira_write_elements(self._handle_or_raise())
         self._changed()
         if count < 0:
             raise RuntimeError(native.last_error())
         return self.EntSkipped
+
+    def render_svg(
+        self, after: Optional[Document] = None, *, name: Optional[str] = None, after_name: Optional[str] = None,
+        width: int = 1200,
+    ) -> str:
+        """A picture of the drawing as the host would draw it, as SVG text (``razodira::RenderSvg``).
+
+        With ``after``, the same host's file as the transform wrote it back,
+        the picture tells kept, removed and new elements apart. ``name`` and
+        ``after_name`` go into the legend (by default the files' names);
+        ``width`` is in pixels. Write it with
+        ``Path("before.svg").write_text(svg, encoding="utf-8")``.
+        """
+        if name is None:
+            name = os.path.basename(self.path) if self.path else ""
+        if after_name is None:
+            after_name = os.path.basename(after.path) if after is not None and after.path else ""
+        svg = lib.razodira_render_svg(
+            self._handle_or_raise(),
+            after._handle_or_raise() if after is not None else None,
+            native.encode(name),
+            native.encode(after_name),
+            width,
+        )
+        if svg is None:
+            _check(lib.razodira_last_error_code())
+        return native.decode(svg)
 
     def add_notice(self, text: str) -> None:
         """``S_Comment``: a ``h#`` line, a notice the host shows to the user after the transform."""

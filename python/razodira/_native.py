@@ -60,6 +60,17 @@ DOUBLE = 2
 TEXT = 3
 BOOL = 4
 
+# Why an element was left out (enum razodira_skip_reason), and in which language.
+SKIP_BLOCK = 1
+SKIP_DEGENERATE_GEOMETRY = 2
+SKIP_BLANK_TEXT = 3
+SKIP_TEXT_WITHOUT_DIRECTION = 4
+SKIP_INVALID_CODE = 5
+SKIP_NO_RECORD = 6
+SKIP_STOPPED_BY_ESCAPE = 7
+JAPANESE = 0
+ENGLISH = 1
+
 # How the file was read (enum razodira_encoding).
 NOT_READ = -1
 ANSI = 0
@@ -151,6 +162,9 @@ PROTOTYPES: Dict[str, Tuple[object, List[object]]] = {
     "razodira_s_solid_g": (c_int, [_DOC, _D, _D, _D, _D, _D, _D, _D, _D]),
     "razodira_s_ent_all": (c_int, [_DOC, _I, _I, _I, _I, _I, _I, _I, _I]),
     "razodira_s_ent_allp": (c_int, [_DOC, _I, _I, _I, _I, _I, _I, _I, _I]),
+    "razodira_skip_reason_text": (_TEXT, [_I, _I]),
+    "razodira_attr_of": (c_int, [_DOC, _I, _AT]),
+    "razodira_set_attr_of": (c_int, [_DOC, _I, _AT]),
     "razodira_a_lgrp": (c_int, [_DOC, _I]),
     "razodira_a_lay": (c_int, [_DOC, _I]),
     "razodira_a_col": (c_int, [_DOC, _I, _I]),
@@ -177,6 +191,8 @@ PROTOTYPES: Dict[str, Tuple[object, List[object]]] = {
     "razodira_a_solid_d": (_I, [_DOC, _AT, _D, _D, _D, _D, _D, _D, _D, _I]),
     "razodira_a_solid_o": (_I, [_DOC, _AT, _D, _D, _D, _D, _D, _D, _D, _D]),
     "razodira_a_solid_g": (_I, [_DOC, _AT, _D, _D, _D, _D, _D, _D, _D, _D]),
+    "razodira_render_svg": (_TEXT, [_DOC, _DOC, _TEXT, _TEXT, _I]),
+    "razodira_notice": (c_int, [_TEXT]),
     "razodira_get_color_disp": (_I, [_I]),
 }
 

@@ -8,6 +8,7 @@ import subprocess
 import sys
 from pathlib import Path
 from typing import List, Optional
+from xml.etree import ElementTree
 
 import pytest
 from conftest import DATA, ENCODINGS, EXAMPLES, ROOT, utf8_text
@@ -114,3 +115,18 @@ def test_the_skipped_positions_name_what_cannot_go_back():
     skipped = doc.write_elements()
     assert [type(doc.element(p)).__name__ for p in skipped] == ["Text", "Block"]
     assert skipped == sorted(skipped) and doc.EntSkipped == skipped
+    assert skipped.reasons == doc.EntSkippedReason == [razodira.SkipReason.BLANK_TEXT, razodira.SkipReason.BLOCK]
+    assert skipped.reasons[1].text("en").startswith("a block") and skipped.reasons[1].text() == razodira.skip_reason_text(1)
+    with pytest.raises(ValueError):
+        razodira.skip_reason_text(1, "de")
+
+
+def test_the_picture_of_what_a_transform_did(tmp_path):
+    before = razodira.load(EXAMPLES / "selection_texts.txt")
+    after = razodira.load(EXAMPLES / "retext_renamed.txt")
+    svg = ElementTree.fromstring(before.render_svg(after, width=800))
+    assert svg.tag.endswith("svg") and svg.get("width") == "800" and svg.get("viewBox")
+    text = "".join(svg.itertext())
+    assert "selection_texts.txt" in text and "retext_renamed.txt" in text and "新会議室" in text and "旧会議室" in text
+    alone = ElementTree.fromstring(before.render_svg(name="図面"))
+    assert "図面" in "".join(alone.itertext()) and "新会議室" not in "".join(alone.itertext())

@@ -154,8 +154,8 @@ static void no_document_no_row(void) {
 /* Builders, the element order, fields by name and the skipped positions. */
 static void build_and_write(void) {
     razodira_doc* doc = razodira_load(in_folder(data_dir, "selection_block.txt"));
-    razodira_attr at = {0, 3, 4, 5, 1, 0, 0};
-    int32_t entries, position, yn = 0, no = 0, lay = 0;
+    razodira_attr at = {0, 3, 4, 5, 1, 0, 0}, read;
+    int32_t entries, position, yn = 0, no = 0, lay = 0, reason = 0;
     double x1 = 0;
     ptrdiff_t stride = 0;
     const double* column;
@@ -178,15 +178,41 @@ static void build_and_write(void) {
     CHECK(razodira_get_int(doc, RAZODIRA_ENTRIES, razodira_field(RAZODIRA_ENTRIES, "yn"), position, &yn) == 0 &&
           yn == RAZODIRA_SOLIDS3);
 
-    /* The block cannot go back: one skipped, at its position. */
+    /* The attributes of any element by its position, read and set. */
+    CHECK(razodira_attr_of(doc, entries, &read) == 0 && read.Lay == 4 && read.Col == 5);
+    read.Lay = 9;
+    CHECK(razodira_set_attr_of(doc, entries, &read) == 0);
+    CHECK(razodira_get_int(doc, RAZODIRA_LINES, razodira_field(RAZODIRA_LINES, "att.Lay"), no, &lay) == 0 && lay == 9);
+    CHECK(razodira_attr_of(doc, razodira_rows(doc, RAZODIRA_ENTRIES), &read) == RAZODIRA_ERR_ARGUMENT);
+
+    /* The block cannot go back: one skipped, at its position, and why. */
     CHECK(razodira_write_elements(doc) == 1);
     CHECK(razodira_rows(doc, RAZODIRA_SKIPPED) == 1);
     CHECK(razodira_get_int(doc, RAZODIRA_SKIPPED, 0, 0, &position) == 0 && position == entries - 1);
+    CHECK(razodira_get_int(doc, RAZODIRA_SKIPPED, razodira_field(RAZODIRA_SKIPPED, "reason"), 0, &reason) == 0 &&
+          reason == RAZODIRA_SKIP_BLOCK);
+    CHECK(strncmp(razodira_skip_reason_text(reason, RAZODIRA_ENGLISH), "a block", 7) == 0);
     CHECK(razodira_get_int(doc, RAZODIRA_ENTRIES, razodira_field(RAZODIRA_ENTRIES, "yn"), position, &yn) == 0 &&
           yn == RAZODIRA_BLOCKS);
     CHECK(strcmp(razodira_get_text(doc, RAZODIRA_BLOCKS, razodira_field(RAZODIRA_BLOCKS, "nam"), 0),
                  "\xE7\xAA\x93W1") == 0); /* 窓W1 */
     razodira_free(doc);
+}
+
+/* What shows the user something: a picture, a console line. */
+static void pictures_and_lines(void) {
+    razodira_doc* before = razodira_load(in_folder(data_dir, "selection_texts.txt"));
+    razodira_doc* after = razodira_load(in_folder(data_dir, "retext_renamed.txt"));
+    const char* svg;
+    CHECK(before != NULL && after != NULL);
+    if (before == NULL || after == NULL) return;
+    svg = razodira_render_svg(before, after, "before.txt", "after.txt", 0);
+    CHECK(svg != NULL && strncmp(svg, "<?xml", 5) == 0 && strstr(svg, "</svg>") != NULL);
+    CHECK(svg != NULL && strstr(svg, "after.txt") != NULL);
+    CHECK(razodira_render_svg(NULL, after, NULL, NULL, 0) == NULL);
+    CHECK(razodira_notice("capi_test: a line for the user") == RAZODIRA_OK);
+    razodira_free(before);
+    razodira_free(after);
 }
 
 int main(int argc, char** argv) {
@@ -207,6 +233,7 @@ int main(int argc, char** argv) {
     files_that_fail();
     no_document_no_row();
     build_and_write();
+    pictures_and_lines();
 
     if (failures != 0) fprintf(stderr, "%d failed\n", failures);
     return failures == 0 ? 0 : 1;
