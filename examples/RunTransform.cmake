@@ -6,6 +6,7 @@
 #   EXPECTED       the exchange file the host must find afterwards (the same form)
 #   ARGUMENTS      comma-separated arguments for the program; empty: run it as the .bat says
 #   EXPECTED_EXIT  the program's exit code
+#   EXPECTED_MESSAGE  text its console output must hold (UTF-8; optional)
 #   ENCODING       utf8: the files as they are; cp932: both converted to code page 932 without the mark
 #   EMULATOR       the Wine runner for a Windows program; empty for a native one
 #   WORK           the case's own folder, emptied first
@@ -41,8 +42,8 @@ if(NOT decoded STREQUAL "0")
   fail("${bat_name}: not text of code page 932")
 endif()
 file(STRINGS ${bat_text} directives ENCODING UTF-8 REGEX "^REM #")
-if(NOT directives STREQUAL "REM #jww;REM #cd;REM #h1;REM #e")
-  fail("${bat_name}: directives are '${directives}', expected REM #jww, #cd, #h1, #e")
+if(NOT directives MATCHES "^REM #jww;REM #cd;REM #h1;(REM #ht[0-9]+;)*REM #e$")
+  fail("${bat_name}: directives are '${directives}', expected REM #jww, #cd, #h1, any #ht, #e")
 endif()
 file(STRINGS ${bat_text} start_line ENCODING UTF-8 REGEX "^\"%~dp0")
 if(NOT start_line MATCHES "^\"%~dp0${program_stem}\\.exe\"( (.*))?$")
@@ -96,4 +97,22 @@ endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${exchange} ${expected} RESULT_VARIABLE differs)
 if(differs)
   fail("${exchange} differs from ${EXPECTED} (${ENCODING})")
+endif()
+if(NOT EXPECTED_MESSAGE STREQUAL "")
+  set(message "${EXPECTED_MESSAGE}")
+  if(EMULATOR)
+    # Redirected into a file, a notice arrives in the console's code page:
+    # 932 on this Japanese system.
+    file(WRITE ${WORK}/message.txt "${EXPECTED_MESSAGE}")
+    execute_process(COMMAND iconv -f UTF-8 -t CP932 INPUT_FILE ${WORK}/message.txt OUTPUT_VARIABLE message
+                    RESULT_VARIABLE converted)
+    if(NOT converted STREQUAL "0")
+      fail("cannot convert the expected message to code page 932")
+    endif()
+  endif()
+  file(READ ${WORK}/output.txt output)
+  string(FIND "${output}" "${message}" at)
+  if(at EQUAL -1)
+    fail("${program_name} ${arguments}: its console output lacks '${EXPECTED_MESSAGE}' (${WORK}/output.txt)")
+  endif()
 endif()

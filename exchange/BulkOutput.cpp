@@ -76,8 +76,8 @@ void TJGdata::WriteTextKind(const TJwwEntText& t, std::int32_t mcol, std::int32_
 
 // --- Per-kind output ----------------------------------------------------------------------
 
-TJGdata::TWritten TJGdata::E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
-                     std::int32_t wid) {
+TJGdata::TWritten TJGdata::E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col,
+                                  std::int32_t ltp, std::int32_t wid) {
     const TJwwEntLine& e = EntLine[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteLineAttrs(e.att, col, ltp, wid);
@@ -86,7 +86,7 @@ TJGdata::TWritten TJGdata::E_Line(std::int32_t index, std::int32_t lgrp, std::in
 }
 
 TJGdata::TWritten TJGdata::E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp,
-                      std::int32_t lay, std::int32_t col, std::int32_t ltp, std::int32_t wid) {
+                                   std::int32_t lay, std::int32_t col, std::int32_t ltp, std::int32_t wid) {
     const TJwwEntLine& e = EntLine[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteLineAttrs(e.att, col, ltp, wid);
@@ -108,8 +108,8 @@ TJGdata::TWritten TJGdata::E_LineP(std::int32_t index, std::int32_t nextPos, std
     return drawn;
 }
 
-TJGdata::TWritten TJGdata::E_Circle(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
-                       std::int32_t wid) {
+TJGdata::TWritten TJGdata::E_Circle(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col,
+                                    std::int32_t ltp, std::int32_t wid) {
     const TJwwEntCircle& e = EntCirc[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteLineAttrs(e.att, col, ltp, wid);
@@ -117,8 +117,8 @@ TJGdata::TWritten TJGdata::E_Circle(std::int32_t index, std::int32_t lgrp, std::
     return Drawn([&] { S_Circle(e.cx, e.cy, e.cr); });
 }
 
-TJGdata::TWritten TJGdata::E_Arc(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
-                    std::int32_t wid) {
+TJGdata::TWritten TJGdata::E_Arc(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col,
+                                 std::int32_t ltp, std::int32_t wid) {
     const TJwwEntArc& e = EntArc[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteLineAttrs(e.att, col, ltp, wid);
@@ -126,7 +126,8 @@ TJGdata::TWritten TJGdata::E_Arc(std::int32_t index, std::int32_t lgrp, std::int
     return Drawn([&] { S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); });
 }
 
-TJGdata::TWritten TJGdata::E_Text(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t mcol, std::int32_t mbs) {
+TJGdata::TWritten TJGdata::E_Text(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t mcol,
+                                  std::int32_t mbs) {
     const TJwwEntText& e = EntText[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteTextKind(e, mcol, mbs);
@@ -134,7 +135,8 @@ TJGdata::TWritten TJGdata::E_Text(std::int32_t index, std::int32_t lgrp, std::in
     return Drawn([&] { S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st); });
 }
 
-TJGdata::TWritten TJGdata::E_Ten(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid) {
+TJGdata::TWritten TJGdata::E_Ten(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col,
+                                 std::int32_t wid) {
     const TJwwEntPnt& e = EntPnt[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     S_PCol(ValueOr(col, e.att.Col), 0);
@@ -143,7 +145,8 @@ TJGdata::TWritten TJGdata::E_Ten(std::int32_t index, std::int32_t lgrp, std::int
     return Drawn([&] { S_Ten(e.px, e.py); });
 }
 
-TJGdata::TWritten TJGdata::E_Mark(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid) {
+TJGdata::TWritten TJGdata::E_Mark(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col,
+                                  std::int32_t wid) {
     const TJwwEntMark& e = EntMark[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     S_PCol(ValueOr(col, e.att.Col), 0);
@@ -152,8 +155,8 @@ TJGdata::TWritten TJGdata::E_Mark(std::int32_t index, std::int32_t lgrp, std::in
     return Drawn([&] { S_Mark(e.px, e.py, e.bai, e.ang, e.cod); });
 }
 
-TJGdata::TWritten TJGdata::E_Dim(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
-                    std::int32_t wid, std::int32_t mcol, std::int32_t mbs) {
+TJGdata::TWritten TJGdata::E_Dim(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col,
+                                 std::int32_t ltp, std::int32_t wid, std::int32_t mcol, std::int32_t mbs) {
     const TJwwEntDim& e = EntDim[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteLineAttrs(e.lin.att, col, ltp, wid);
@@ -164,8 +167,8 @@ TJGdata::TWritten TJGdata::E_Dim(std::int32_t index, std::int32_t lgrp, std::int
     });
 }
 
-TJGdata::TWritten TJGdata::E_Solid2(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
-                       std::int32_t wid) {
+TJGdata::TWritten TJGdata::E_Solid2(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col,
+                                    std::int32_t scol, std::int32_t wid) {
     const TJwwEntSld2& e = EntSld2[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
@@ -174,7 +177,8 @@ TJGdata::TWritten TJGdata::E_Solid2(std::int32_t index, std::int32_t lgrp, std::
     return Drawn([&] { S_Solid2(e.x1, e.y1, e.x2, e.y2); });
 }
 
-TJGdata::TWritten TJGdata::E_Solid3(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+TJGdata::TWritten TJGdata::E_Solid3(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col,
+                                    std::int32_t scol) {
     const TJwwEntSld3& e = EntSld3[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
@@ -182,7 +186,8 @@ TJGdata::TWritten TJGdata::E_Solid3(std::int32_t index, std::int32_t lgrp, std::
     return Drawn([&] { S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
 }
 
-TJGdata::TWritten TJGdata::E_Solid4(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+TJGdata::TWritten TJGdata::E_Solid4(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col,
+                                    std::int32_t scol) {
     const TJwwEntSld4& e = EntSld4[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
@@ -190,7 +195,8 @@ TJGdata::TWritten TJGdata::E_Solid4(std::int32_t index, std::int32_t lgrp, std::
     return Drawn([&] { S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); });
 }
 
-TJGdata::TWritten TJGdata::E_SolidC(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+TJGdata::TWritten TJGdata::E_SolidC(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col,
+                                    std::int32_t scol) {
     const TJwwEntSldC& e = EntSldC[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
@@ -198,8 +204,8 @@ TJGdata::TWritten TJGdata::E_SolidC(std::int32_t index, std::int32_t lgrp, std::
     return Drawn([&] { S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
-TJGdata::TWritten TJGdata::E_SolidD(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
-                       std::int32_t wid) {
+TJGdata::TWritten TJGdata::E_SolidD(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col,
+                                    std::int32_t scol, std::int32_t wid) {
     const TJwwEntSldC& e = EntSldE[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
@@ -208,7 +214,8 @@ TJGdata::TWritten TJGdata::E_SolidD(std::int32_t index, std::int32_t lgrp, std::
     return Drawn([&] { S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
-TJGdata::TWritten TJGdata::E_SolidO(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+TJGdata::TWritten TJGdata::E_SolidO(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col,
+                                    std::int32_t scol) {
     const TJwwEntSldD& e = EntSldO[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);
@@ -216,7 +223,8 @@ TJGdata::TWritten TJGdata::E_SolidO(std::int32_t index, std::int32_t lgrp, std::
     return Drawn([&] { S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
-TJGdata::TWritten TJGdata::E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol) {
+TJGdata::TWritten TJGdata::E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col,
+                                    std::int32_t scol) {
     const TJwwEntSldD& e = EntSldG[static_cast<std::size_t>(index)];
     WriteLayerOf(e.att, lgrp, lay);
     WriteSolidColour(e.att, e.Color, col, scol);

@@ -118,12 +118,13 @@ public:
     // Every stored element written back as commands, in EntNo order (S_EntAllp:
     // the lines of each polyline last, as one polyline), then the selection
     // of CurLGrp and CurLay. EntSkipped is emptied first and then lists the
-    // elements they did not write, EntSkippedReason why. The user may stop either by holding the
-    // Escape key (platform::SetEscapeKeyHook replaces the key for a program
-    // that has none): the buffer is then emptied, the restore still written,
-    // and the result is false. Otherwise the result is true, whether or not
-    // elements were left out: a program that must write back every element
-    // (a transform whose .bat asks for a range, #h1) checks EntSkipped too.
+    // elements they did not write, EntSkippedReason why. The user may stop
+    // either by holding the Escape key (platform::SetEscapeKeyHook replaces
+    // the key for a program that has none): the buffer is then emptied, the
+    // restore still written, and the result is false. Otherwise the result
+    // is true, whether or not elements were left out: a program that must
+    // write back every element (a transform whose .bat asks for a range, #h1)
+    // checks EntSkipped too.
     bool S_EntAll(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
                   std::int32_t a6, std::int32_t a7, std::int32_t a8);
     bool S_EntAllp(std::int32_t a1, std::int32_t a2, std::int32_t a3, std::int32_t a4, std::int32_t a5,
@@ -418,25 +419,25 @@ private:
     void WriteSolidColour(const TJwwEntAttr& att, std::int32_t color, std::int32_t col, std::int32_t scol);
     void WriteTextKind(const TJwwEntText& t, std::int32_t mcol, std::int32_t mbs);
     TWritten E_Line(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
-                std::int32_t wid);
+                    std::int32_t wid);
     TWritten E_LineP(std::int32_t index, std::int32_t nextPos, std::int32_t& crv, std::int32_t lgrp, std::int32_t lay,
-                 std::int32_t col, std::int32_t ltp, std::int32_t wid);
+                     std::int32_t col, std::int32_t ltp, std::int32_t wid);
     TWritten E_Circle(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
-                  std::int32_t wid);
+                      std::int32_t wid);
     TWritten E_Arc(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
-               std::int32_t wid);
+                   std::int32_t wid);
     TWritten E_Text(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t mcol, std::int32_t mbs);
     TWritten E_Ten(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid);
     TWritten E_Mark(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t wid);
     TWritten E_Dim(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t ltp,
-               std::int32_t wid, std::int32_t mcol, std::int32_t mbs);
+                   std::int32_t wid, std::int32_t mcol, std::int32_t mbs);
     TWritten E_Solid2(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
-                  std::int32_t wid);
+                      std::int32_t wid);
     TWritten E_Solid3(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
     TWritten E_Solid4(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
     TWritten E_SolidC(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
     TWritten E_SolidD(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol,
-                  std::int32_t wid);
+                      std::int32_t wid);
     TWritten E_SolidO(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
     TWritten E_SolidG(std::int32_t index, std::int32_t lgrp, std::int32_t lay, std::int32_t col, std::int32_t scol);
 

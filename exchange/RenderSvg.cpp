@@ -298,7 +298,7 @@ public:
         svg_ << "/>\n";
     }
     void Arc(const TEllipse& e, TSweep sweep, const TPen& pen) override {
-        if (!Finite(e.c) || !std::isfinite(e.r)) return;
+        if (!Drawable(e, sweep)) return;
         Stroke(pen);
         svg_ << "<path d=\"";
         if (sweep.Whole()) {
@@ -310,7 +310,7 @@ public:
         svg_ << "\" fill=\"none\"/>\n";
     }
     void Sector(const TEllipse& e, TSweep sweep, double inner, std::int32_t rgb) override {
-        if (!Finite(e.c) || !std::isfinite(e.r) || !std::isfinite(inner)) return;
+        if (!Drawable(e, sweep) || !std::isfinite(inner)) return;
         TEllipse in = e;
         in.r = inner;
         svg_ << "<path d=\"";
@@ -347,7 +347,7 @@ public:
     }
     void Text(TPoint at, TPoint direction, double height, double spacing, std::u16string_view text,
               std::int32_t rgb) override {
-        if (!Finite(at) || !std::isfinite(height) || height <= 0) return;
+        if (!Finite(at) || !Finite(direction) || !std::isfinite(height) || height <= 0) return;
         const double angle = std::atan2(direction.y, direction.x) / kDegree;
         svg_ << "<text";
         svg_.Attr("x", at.x).Attr("y", -at.y).Attr("font-size", height);
@@ -363,7 +363,7 @@ public:
         svg_.Escaped(text) << "</text>\n";
     }
     void Dot(TPoint at, double radius, std::int32_t rgb) override {
-        if (!Finite(at)) return;
+        if (!Finite(at) || !std::isfinite(radius)) return;
         svg_ << "<circle";
         svg_.Attr("cx", at.x).Attr("cy", -at.y).Attr("r", radius);
         Fill(rgb);
@@ -371,6 +371,14 @@ public:
     }
 
 private:
+    // An ellipse whose every number, and every point the path names, is
+    // finite (coordinates beyond a double's range are read as its largest).
+    static bool Drawable(const TEllipse& e, TSweep sweep) {
+        return Finite(e.c) && std::isfinite(e.r * e.flat) && std::isfinite(e.tilt) && std::isfinite(sweep.start) &&
+               std::isfinite(sweep.span) && Finite(e.At(sweep.start)) && Finite(e.At(sweep.start + sweep.span)) &&
+               Finite(e.At(180));
+    }
+
     // Lines of one pen in a row share a group that gives their colour and
     // dashes: runs are long, since a drawing changes pens by layer.
     void Stroke(const TPen& pen) {
@@ -607,7 +615,10 @@ private:
 // compares equal to what it was read from.
 class TKey {
 public:
-    explicit TKey(std::string& key) : key_(key) { key_.clear(); }
+    // A key begun afresh, or (`fresh` false) one to go on with.
+    explicit TKey(std::string& key, bool fresh = true) : key_(key) {
+        if (fresh) key_.clear();
+    }
 
     TKey& Int(std::int32_t n) {
         char digits[kIntChars];
@@ -648,7 +659,9 @@ private:
 struct TKeyOf {
     std::string& key;
 
-    void operator()(TEntKind k, const TJwwEntLine& e) { Of(k).Lined(e.att).Real(e.x1).Real(e.y1).Real(e.x2).Real(e.y2); }
+    void operator()(TEntKind k, const TJwwEntLine& e) {
+        Of(k).Lined(e.att).Real(e.x1).Real(e.y1).Real(e.x2).Real(e.y2);
+    }
     void operator()(TEntKind k, const TJwwEntCircle& e) { Of(k).Lined(e.att).Real(e.cx).Real(e.cy).Real(e.cr); }
     void operator()(TEntKind k, const TJwwEntArc& e) {
         Of(k).Lined(e.att).Real(e.cx).Real(e.cy).Real(e.cr).Real(e.sa).Real(e.ea).Real(e.he).Real(e.ka);
@@ -659,7 +672,8 @@ struct TKeyOf {
     }
     void operator()(TEntKind k, const TJwwEntPnt& e) { Of(k).Layer(e.att).Int(e.att.Col).Real(e.px).Real(e.py); }
     void operator()(TEntKind k, const TJwwEntMark& e) {
-        Of(k).Layer(e.att).Int(e.att.Col).Real(e.px).Real(e.py).Real(MarkFactor(e.bai)).Real(e.ang).Int(MarkCode(e.cod));
+        Of(k).Layer(e.att).Int(e.att.Col).Real(e.px).Real(e.py);
+        TKey(key, false).Real(MarkFactor(e.bai)).Real(e.ang).Int(MarkCode(e.cod));
     }
     void operator()(TEntKind k, const TJwwEntDim& e) {
         Of(k).Layer(e.att).Lined(e.lin.att).Real(e.lin.x1).Real(e.lin.y1).Real(e.lin.x2).Real(e.lin.y2).Texted(e.txt);

@@ -1,6 +1,7 @@
 // Fuzz target: the razodira inspector as a whole program (inspector::Run).
 // The first bytes choose a command line from parts whose roles the target
-// knows: the command, --acp, the overrides, and what IN and OUT are (a file
+// knows: the command, --acp, the overrides, render's --after, and what IN
+// and OUT are (a file
 // holding the remaining bytes, a missing file, a file that cannot be read, a
 // folder, a read-only OUT, an OUT in a missing folder, OUT = IN), with an
 // optional stray argument taken from the input. No crash, no sanitizer
@@ -106,7 +107,7 @@ std::u16string UnreadablePath() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const TFolder& folder = Folder();
     TChoices choices(data, size);
-    const unsigned command = choices.Next() % 4;
+    const unsigned command = choices.Next() % 5;
     const unsigned acp = choices.Next() % 6;
     const auto inKind = static_cast<InKind>(choices.Next() % 4);
     auto outKind = static_cast<OutKind>(choices.Next() % 5);
@@ -123,8 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 5: args = {u"--acp", choices.Token()}; break;
         default: break;
     }
-    static constexpr const char16_t* kCommands[] = {u"stats", u"dump", u"rewrite"};
-    args.push_back(command < 3 ? kCommands[command] : choices.Token());
+    static constexpr const char16_t* kCommands[] = {u"stats", u"dump", u"rewrite", u"render"};
+    const bool writes = command == 2 || command == 3;  // rewrite and render write OUT
+    args.push_back(command < 4 ? kCommands[command] : choices.Token());
     if (command == 2) {
         if (flags & 1) args.push_back(u"--polylines");
         static constexpr const char16_t* kOverrides[] = {u"--lgrp", u"--lay", u"--col", u"--ltp",
@@ -140,8 +142,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               : inKind == InKind::Unreadable ? UnreadablePath()
                                                              : folder.File("folder");
     args.push_back(in);
+    if (command == 3 && (flags & 1)) {  // the picture of IN against itself
+        args.push_back(u"--after");
+        args.push_back(in);
+    }
     std::u16string out;
-    if (command == 2) {
+    if (writes) {
+        if (command == 3) args.push_back(u"-o");
         switch (outKind) {
             case OutKind::New:
             case OutKind::Existing: out = folder.File("out.txt"); break;
@@ -173,12 +180,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(outExisted ? ReadBytes(folder.path / "out.txt") == "old\r\n" : !fs::exists(folder.path / "out.txt"));
     }
     // A write that cannot succeed: no success.
-    if (command == 2 && (outKind == OutKind::ReadOnly || outKind == OutKind::MissingFolder ||
-                         (outKind == OutKind::SameAsIn && inKind == InKind::Folder))) {
+    if (writes && (outKind == OutKind::ReadOnly || outKind == OutKind::MissingFolder ||
+                   (outKind == OutKind::SameAsIn && inKind == InKind::Folder))) {
         Check(status != inspector::kSuccess);
     }
-    // A success of rewrite leaves a readable OUT.
+    // A success of rewrite leaves a readable OUT, of render a picture.
     if (command == 2 && status == inspector::kSuccess) Check(platform::ReadTextFile(out).has_value());
+    if (command == 3 && status == inspector::kSuccess) {
+        const std::string svg = ReadBytes(fs::path(out));
+        Check(svg.starts_with("<?xml") && svg.ends_with("</svg>\n"));
+    }
     // The read-only file is kept, whatever happened.
     Check(ReadBytes(folder.path / "kept.txt") == TFolder::kKept);
     Check(!fs::exists(folder.path / "no-folder"));
