@@ -13,7 +13,8 @@
 #   - builds a C program (C99) against the installed C interface
 #     (<razodira/razodira_c.h> and the shared library) and runs it; with the
 #     native GCC build also the Rust example of docs/c-api.md (rustc alone,
-#     no crate), which must write what the C++ tutorial's transform writes.
+#     no crate), which must write what the C++ tutorial's transform writes
+#     (less the note it builds).
 #
 #   scripts/test-consumer.sh BUILD_DIR
 set -euo pipefail
@@ -70,20 +71,26 @@ else
 fi
 consumer+=(-G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Wpedantic -Werror")
 
+# Copies the files of a page as a reader copies them: every code block after a
+# line "File `NAME`" becomes the file NAME in FOLDER.
+#   files_of_page PAGE FOLDER
+files_of_page() {
+  mkdir "$2"
+  awk -v dir="$2" '
+    /^File `[^`]+`/ { match($0, /`[^`]+`/); name = substr($0, RSTART + 1, RLENGTH - 2); next }
+    /^```/ {
+      if (file != "") { close(file); file = "" }
+      else if (name != "") { file = dir "/" name; printf "" > file; name = "" }
+      next
+    }
+    file != "" { print > file }
+  ' "$1"
+}
+
 # --- The tutorial, copied from the page ---------------------------------------------
-# Every code block after a line "File `NAME`" becomes the file NAME; the .bat
-# is then saved as the page says: code page 932, CR LF.
+# The .bat is then saved as the page says: code page 932, CR LF.
 tutorial=$work/tutorial
-mkdir "$tutorial"
-awk -v dir="$tutorial" '
-  /^File `[^`]+`/ { match($0, /`[^`]+`/); name = substr($0, RSTART + 1, RLENGTH - 2); next }
-  /^```/ {
-    if (file != "") { close(file); file = "" }
-    else if (name != "") { file = dir "/" name; printf "" > file; name = "" }
-    next
-  }
-  file != "" { print > file }
-' docs/library.md
+files_of_page docs/library.md "$tutorial"
 for name in CMakeLists.txt retext.cpp retext.bat; do
   if [ ! -s "$tutorial/$name" ]; then
     echo "docs/library.md: the tutorial has no file $name" >&2
@@ -167,21 +174,14 @@ echo "a C program (C99) builds against the installed C interface and reads the 4
 # --- The Rust example of the C reference, copied from the page ------------------------------
 if [ -z "$toolchain" ] && [[ "$(basename "$(cache_value CMAKE_CXX_COMPILER)")" != clang* ]]; then
   rust=$work/rust
-  mkdir "$rust"
-  awk -v dir="$rust" '
-    /^File `[^`]+`/ { match($0, /`[^`]+`/); name = substr($0, RSTART + 1, RLENGTH - 2); next }
-    /^```/ {
-      if (file != "") { close(file); file = "" }
-      else if (name != "") { file = dir "/" name; printf "" > file; name = "" }
-      next
-    }
-    file != "" { print > file }
-  ' docs/c-api.md
+  files_of_page docs/c-api.md "$rust"
   rustc --edition 2021 --crate-name count -o "$rust/count" "$rust/count.rs" -L "$prefix/lib" \
     -C link-arg=-Wl,-rpath,"$prefix/lib"
   cp examples/testdata/selection_texts.txt "$rust/JWC_TEMP.TXT"
   "$rust/count" "$rust/JWC_TEMP.TXT"
-  if ! cmp -s "$rust/JWC_TEMP.TXT" examples/testdata/retext_renamed.txt; then
+  # What the C++ tutorial's transform writes, less the note it builds.
+  grep -v '"書き換え ' examples/testdata/retext_renamed.txt >"$rust/expected.txt"
+  if ! cmp -s "$rust/JWC_TEMP.TXT" "$rust/expected.txt"; then
     echo "the Rust example of docs/c-api.md wrote other bytes than the C++ tutorial's transform" >&2
     exit 1
   fi

@@ -49,7 +49,8 @@ def run_as_the_host_does(folder: Path, code_page: int, arguments: Optional[List[
     """The .bat's program line run in its folder (#cd), in the ANSI code page of the host's system;
     arguments, when given, in place of the .bat's."""
     bat = (folder / "retext.bat").read_bytes().decode("cp932").split("\r\n")
-    assert [line for line in bat if line.startswith("REM #")] == ["REM #jww", "REM #cd", "REM #h1", "REM #e"]
+    directives = [line for line in bat if line.startswith("REM #")]
+    assert directives == ["REM #jww", "REM #cd", "REM #h1", "REM #ht10", "REM #e"]
     (program_line,) = [line for line in bat if line.startswith("py -3 ")]
     script, *bat_arguments = program_line[len("py -3 ") :].split()
     assert script == '"%~dp0retext.py"'
@@ -63,23 +64,25 @@ def run_as_the_host_does(folder: Path, code_page: int, arguments: Optional[List[
         [sys.executable, "-c", start, str(folder / "retext.py"), *(bat_arguments if arguments is None else arguments)],
         cwd=folder,
         capture_output=True,
-        text=True,
+        encoding="utf-8",
         timeout=60,
     )
 
 
 @pytest.mark.parametrize("encoding", ["utf-8-sig", "cp932"])
 @pytest.mark.parametrize(
-    "fixture, arguments, expected",
+    "fixture, arguments, expected, message",
     [
-        ("selection_texts.txt", None, "retext_renamed.txt"),
+        ("selection_texts.txt", None, "retext_renamed.txt", ""),
         # "旧" renamed to nothing leaves a text blank: the selection goes back unchanged, with a notice.
-        ("selection_texts.txt", ["旧"], "retext_kept.txt"),
-        # A block cannot go back: the file stays as the host wrote it.
-        ("selection_block.txt", None, "selection_block.txt"),
+        ("selection_texts.txt", ["旧"], "retext_kept.txt", ""),
+        # A block cannot go back: the file stays as the host wrote it, and the console says why.
+        ("selection_block.txt", None, "selection_block.txt", "retext: 書き換えませんでした（ブロック"),
     ],
 )
-def test_the_tutorial_transform_writes_what_the_cplusplus_one_writes(tmp_path, encoding, fixture, arguments, expected):
+def test_the_tutorial_transform_writes_what_the_cplusplus_one_writes(
+    tmp_path, encoding, fixture, arguments, expected, message
+):
     # The C++ tutorial's retext wrote the expected files (examples/testdata):
     # the same selection gives the same bytes in Python, in UTF-8 with its
     # mark and in code page 932.
@@ -89,6 +92,7 @@ def test_the_tutorial_transform_writes_what_the_cplusplus_one_writes(tmp_path, e
     run = run_as_the_host_does(tmp_path, 932, arguments)
     assert run.returncode == 0, run.stderr
     assert exchange.read_bytes() == ENCODINGS[encoding](utf8_text(EXAMPLES / expected))
+    assert message in run.stderr
 
 
 def test_a_file_that_cannot_be_written_raises_and_leaves_the_hosts_file(tmp_path):

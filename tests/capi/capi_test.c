@@ -6,7 +6,7 @@
  *   capi_test DATA_DIR WORK_DIR
  *
  * DATA_DIR holds the fixtures: selection_texts.txt (UTF-8 with its mark) and
- * retext_renamed.txt, what the C++ library writes after renaming its texts;
+ * renamed_texts.txt, what the C++ library writes after renaming its texts;
  * the same two in code page 932 (selection_texts.cp932.txt ...); and
  * selection_block.txt, a selection with a block. WORK_DIR is an empty folder.
  */
@@ -65,8 +65,8 @@ static int same_bytes(const char* path, const char* expected_path) {
     return same;
 }
 
-/* The transform of the tutorial: texts that begin with 旧 begin with 新 instead,
- * every element written back, a notice, the file saved. */
+/* The core of the tutorial's transform: texts that begin with 旧 begin with 新
+ * instead, every element written back, a notice, the file saved. */
 static void rename_texts(const char* fixture, const char* expected, const char* name) {
     const char* from = "\xE6\x97\xA7"; /* 旧 */
     const char* to = "\xE6\x96\xB0";   /* 新 */
@@ -202,7 +202,7 @@ static void build_and_write(void) {
 /* What shows the user something: a picture, a console line. */
 static void pictures_and_lines(void) {
     razodira_doc* before = razodira_load(in_folder(data_dir, "selection_texts.txt"));
-    razodira_doc* after = razodira_load(in_folder(data_dir, "retext_renamed.txt"));
+    razodira_doc* after = razodira_load(in_folder(data_dir, "renamed_texts.txt"));
     const char* svg;
     CHECK(before != NULL && after != NULL);
     if (before == NULL || after == NULL) return;
@@ -224,10 +224,10 @@ int main(int argc, char** argv) {
     work_dir = argv[2];
     CHECK(strcmp(razodira_version(), "") != 0);
 
-    rename_texts("selection_texts.txt", "retext_renamed.txt", "utf8.txt");
+    rename_texts("selection_texts.txt", "renamed_texts.txt", "utf8.txt");
     /* A file without a mark is read and written in the ANSI code page. */
     CHECK(razodira_set_ansi_code_page(932) == RAZODIRA_OK);
-    rename_texts("selection_texts.cp932.txt", "retext_renamed.cp932.txt", "cp932.txt");
+    rename_texts("selection_texts.cp932.txt", "renamed_texts.cp932.txt", "cp932.txt");
     CHECK(razodira_set_ansi_code_page(0) == RAZODIRA_OK);
 
     files_that_fail();
