@@ -24,9 +24,9 @@ enum class TLanguage : std::int32_t {
 };
 
 // The reason in a few words, without a full stop, for a notice or a console
-// ("ブロック（ホストにはブロックを描くコマンドがありません）", "a block (the
-// host has no command that draws one)"). A number that is no TSkipReason
-// gives a text that says the reason is unknown.
+// ("a block (the host has no command that draws one)", and the same in
+// Japanese). A number that is no TSkipReason gives a text that says the
+// reason is unknown.
 std::u16string SkipReasonText(TSkipReason reason, TLanguage language = TLanguage::Japanese);
 
 namespace razodira {
