@@ -59,7 +59,7 @@ class _TableData:
         view: Optional[memoryview]
         if rows == 0:
             view = memoryview(b"").cast(code)
-        elif not address:
+        elif not address or stride.value % size:
             view = None
         else:
             step = stride.value
