@@ -1,9 +1,10 @@
 // The picture of an exchange file (RenderSvg.h). Every element is drawn by
 // one routine per record kind onto a canvas of a few shapes (lines, elliptic
 // arcs, filled sectors and rings, polygons, texts, dots). The picture is
-// drawn twice: first onto a canvas that only measures, for the viewBox and
-// the sizes of what has no size of its own (points, marks, blocks, the
-// legend), then onto the canvas that writes SVG.
+// first drawn onto a canvas that only measures: once for the extent of the
+// drawing, which gives the sizes of what has no size of its own (points,
+// marks, blocks, the legend), once more for the viewBox with them. Then it
+// is drawn onto the canvas that writes SVG.
 //
 // How the host's records become shapes:
 // - coordinates are the file's, y upward (written into SVG as -y);

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 # e2fsprogs gives chattr, with which the tests of writing in place make
-# folders that refuse new files (they fail without it). python3-venv and
+# folders that refuse new files (they fail without it); librsvg2-bin gives
+# rsvg-convert, which the inspector's render --png runs. python3-venv and
 # python3-pytest: the Python package's wheel is installed into a fresh
 # virtual environment and tested there.
 packages=(
@@ -13,6 +14,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine64 wine xvfb xdotool x11-utils imagemagick fonts-ipafont-gothic locales
+  librsvg2-bin
 )
 
 # The Rust example of docs/c-api.md is built with rustc alone (no crate):

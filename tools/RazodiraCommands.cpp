@@ -18,6 +18,7 @@
 #include "exchange/RazOdira.h"
 #include "exchange/RenderSvg.h"
 #include "platform/Platform.h"
+#include "platform/RunProgram.h"
 #include "tools/JsonWriter.h"
 #include "util/MyFunc.h"
 
@@ -401,17 +402,33 @@ private:
 
 int RenderUsage(std::ostream& err, const std::string& why) {
     err << "razodira: render: " << why << '\n'
-        << "usage: razodira [--acp N] render FILE -o OUT.svg [--after FILE2] [--width PIXELS]\n";
+        << "usage: razodira [--acp N] render FILE -o OUT.svg [--after FILE2] [--width PIXELS] [--png]\n";
     return kUsageError;
+}
+
+// The picture OUT.svg as OUT.png too, by rsvg-convert (Debian's librsvg2-bin).
+int RenderPng(const std::u16string& svg, std::ostream& err) {
+    const bool named = svg.size() >= 4 && LowerStr(svg.substr(svg.size() - 4)) == u".svg";
+    const std::u16string png = (named ? svg.substr(0, svg.size() - 4) : svg) + u".png";
+    const std::optional<int> status = platform::RunProgram(u"rsvg-convert", {svg, u"-o", png});
+    if (status == 0) return kSuccess;
+    err << "razodira: render: " << U8(svg) << " written, but no PNG: "
+        << (status ? "rsvg-convert failed with status " + std::to_string(*status)
+                   : std::string("rsvg-convert could not be started (Debian: librsvg2-bin)"))
+        << '\n';
+    return kFailure;
 }
 
 int Render(const TContext& c) {
     std::optional<std::u16string> file, out, after;
     razodira::TRenderOptions options;
+    bool png = false;
     const Args& args = c.args;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::u16string& arg = args[i];
-        if (arg == u"-o" || arg == u"--after" || arg == u"--width") {
+        if (arg == u"--png") {
+            png = true;
+        } else if (arg == u"-o" || arg == u"--after" || arg == u"--width") {
             if (i + 1 >= args.size()) return RenderUsage(c.err, U8(arg) + " needs a value");
             const std::u16string& value = args[++i];
             if (arg == u"-o") {
@@ -445,7 +462,7 @@ int Render(const TContext& c) {
         c.err << "razodira: cannot write " << U8(*out) << ": " << U8(failure.reason) << '\n';
         return kFailure;
     }
-    return kSuccess;
+    return png ? RenderPng(*out, c.err) : kSuccess;
 }
 
 constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
@@ -466,9 +483,10 @@ constexpr TCommand kCommands[] = {
      "               --polylines); an override not given keeps each element's own value",
      &Rewrite},
     {u"render", kAnyCount,
-     "render FILE -o OUT.svg [--after FILE2] [--width PIXELS]\n"
+     "render FILE -o OUT.svg [--after FILE2] [--width PIXELS] [--png]\n"
      "               a picture of FILE as the host draws it; with --after, FILE2 (the file as a transform\n"
-     "               wrote it) drawn over it: kept elements faded, removed ones red, new ones blue",
+     "               wrote it) drawn over it: kept elements faded, removed ones red, new ones blue;\n"
+     "               --png: OUT.png too, by rsvg-convert",
      &Render},
 };
 

@@ -8,7 +8,7 @@
 //   razodira [--acp N] rewrite [--polylines] [--lgrp N] [--lay N] [--col N] [--ltp N]
 //            [--wid N] [--mcol N] [--mbs N] [--scol N] IN OUT
 //                                    every element of IN written back as commands into OUT
-//   razodira [--acp N] render FILE -o OUT.svg [--after FILE2] [--width PIXELS]
+//   razodira [--acp N] render FILE -o OUT.svg [--after FILE2] [--width PIXELS] [--png]
 //                                    a picture of FILE (and of FILE2 drawn over it) in SVG
 //
 // What it changes of the process while it runs (the ANSI code page, the

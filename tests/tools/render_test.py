@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """razodira render, read back with a real XML parser: the picture of a fixture
-that holds every kind of element, and the same fixture against the file as a
-transform wrote it (one line removed, one added, one text renamed).
+that holds every kind of element (and its PNG, by rsvg-convert), and the same
+fixture against the file as a transform wrote it (one line removed, one
+added, one text renamed).
 
     render_test.py RAZODIRA DATA_DIR WORK_DIR
 """
 import math
 import os
 import re
+import struct
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
@@ -105,11 +107,22 @@ def check_changes(root):
     assert after["EntBlk"] == 0 and after["EntLine"] == 2, after
 
 
+def check_png(root, work):
+    """--png: the same picture as a PNG, by rsvg-convert, as wide as the SVG says."""
+    with open(os.path.join(work, "before.png"), "rb") as png:
+        head = png.read(24)
+    assert head[:8] == b"\x89PNG\r\n\x1a\n", head
+    width, height = struct.unpack(">II", head[16:24])
+    assert (width, height) == (int(float(root.get("width"))), int(float(root.get("height")))), (width, height)
+
+
 def main():
     tool, data, work = sys.argv[1:4]
     os.makedirs(work, exist_ok=True)
     before = os.path.join(data, "render_before.txt")
-    check_picture(render(tool, work, "before.svg", before))
+    root = render(tool, work, "before.svg", before, "--png")
+    check_picture(root)
+    check_png(root, work)
     check_changes(render(tool, work, "changes.svg", before, "--after", os.path.join(data, "render_after.txt")))
     print("render: the picture and the changes read back as they should")
 
