@@ -397,9 +397,9 @@ private:
     using TLineSource = std::function<std::optional<platform::TextEncoding>(platform::LineReceiver&)>;
     std::optional<platform::TextEncoding> LoadLines(const TLineSource& read);
 
-    // Output of stored elements (BulkOutput.cpp): whether an entry of the
-    // element order table names a record, the entry written by its kind's
-    // operation, the steps those operations share, then the per-kind
+    // Output of stored elements (BulkOutput.cpp): an entry of the element
+    // order table written by its kind's operation, the steps those
+    // operations share, then the per-kind
     // operations E_Line ... E_SolidG. An entry's operation returns nothing
     // when it wrote its element, else why not, so that the bulk writers can
     // list what they left out (EntSkipped, EntSkippedReason).
