@@ -5,15 +5,21 @@ set -euo pipefail
 
 # e2fsprogs gives chattr, with which the tests of writing in place make
 # folders that refuse new files (they fail without it); librsvg2-bin gives
-# rsvg-convert, which the inspector's render --png runs.
+# rsvg-convert, which the inspector's render --png runs. python3-venv and
+# python3-pytest: the Python package's wheel is installed into a fresh
+# virtual environment and tested there.
 packages=(
-  cmake ninja-build g++ python3 e2fsprogs
+  cmake ninja-build g++ python3 python3-venv python3-pytest e2fsprogs
   googletest libgtest-dev nlohmann-json3-dev
   clang-14 libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine64 wine xvfb xdotool x11-utils imagemagick fonts-ipafont-gothic locales
   librsvg2-bin
 )
+
+# The Rust example of docs/c-api.md is built with rustc alone (no crate):
+# Debian's, unless a Rust toolchain is there already.
+command -v rustc >/dev/null || packages+=(rustc)
 
 missing=()
 for p in "${packages[@]}"; do

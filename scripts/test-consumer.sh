@@ -9,7 +9,12 @@
 #     reader copies them) against the installed package, using only the
 #     package's <razodira/...> names, and runs their end-to-end tests (under
 #     Wine for the Windows build);
-#   - builds a program written for 1.0, which includes "exchange/RazOdira.h".
+#   - builds a program written for 1.0, which includes "exchange/RazOdira.h";
+#   - builds a C program (C99) against the installed C interface
+#     (<razodira/razodira_c.h> and the shared library) and runs it; with the
+#     native GCC build also the Rust example of docs/c-api.md (rustc alone,
+#     no crate), which must write what the C++ tutorial's transform writes
+#     (less the note it builds).
 #
 #   scripts/test-consumer.sh BUILD_DIR
 set -euo pipefail
@@ -24,9 +29,11 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 # The public headers, the static libraries, the package files (with the
-# toolchain file of a cross build) and a licence; nothing else.
+# toolchain file of a cross build), the C interface (its header and shared
+# library: razodira.dll with its import library from MinGW-w64) and a
+# licence; nothing else.
 unexpected=$(cd "$prefix" && find . -type f | sed 's|^\./||' |
-  grep -Ev '^include/razodira/RazOdira\.h$|^include/razodira/(exchange|util|platform)/[A-Za-z]+\.h$|^lib/librazodira(_util|_platform)?\.a$|^lib/cmake/RazOdira/(RazOdira[A-Za-z-]*|mingw-w64)\.cmake$|(^|/)LICENSE[^/]*$' || true)
+  grep -Ev '^include/razodira/(RazOdira|razodira_c)\.h$|^include/razodira/(exchange|util|platform)/[A-Za-z]+\.h$|^lib/librazodira(_util|_platform)?\.a$|^lib/librazodira\.(so|dll\.a)$|^bin/razodira\.dll$|^lib/cmake/RazOdira/(RazOdira[A-Za-z-]*|mingw-w64)\.cmake$|(^|/)LICENSE[^/]*$' || true)
 if [ -n "$unexpected" ]; then
   echo "cmake --install put more than the library into the prefix:" >&2
   echo "$unexpected" >&2
@@ -64,20 +71,26 @@ else
 fi
 consumer+=(-G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Wpedantic -Werror")
 
+# Copies the files of a page as a reader copies them: every code block after a
+# line "File `NAME`" becomes the file NAME in FOLDER.
+#   files_of_page PAGE FOLDER
+files_of_page() {
+  mkdir "$2"
+  awk -v dir="$2" '
+    /^File `[^`]+`/ { match($0, /`[^`]+`/); name = substr($0, RSTART + 1, RLENGTH - 2); next }
+    /^```/ {
+      if (file != "") { close(file); file = "" }
+      else if (name != "") { file = dir "/" name; printf "" > file; name = "" }
+      next
+    }
+    file != "" { print > file }
+  ' "$1"
+}
+
 # --- The tutorial, copied from the page ---------------------------------------------
-# Every code block after a line "File `NAME`" becomes the file NAME; the .bat
-# is then saved as the page says: code page 932, CR LF.
+# The .bat is then saved as the page says: code page 932, CR LF.
 tutorial=$work/tutorial
-mkdir "$tutorial"
-awk -v dir="$tutorial" '
-  /^File `[^`]+`/ { match($0, /`[^`]+`/); name = substr($0, RSTART + 1, RLENGTH - 2); next }
-  /^```/ {
-    if (file != "") { close(file); file = "" }
-    else if (name != "") { file = dir "/" name; printf "" > file; name = "" }
-    next
-  }
-  file != "" { print > file }
-' docs/library.md
+files_of_page docs/library.md "$tutorial"
 for name in CMakeLists.txt retext.cpp retext.bat; do
   if [ ! -s "$tutorial/$name" ]; then
     echo "docs/library.md: the tutorial has no file $name" >&2
@@ -120,3 +133,57 @@ cmake -S "$old" -B "$old/build" "${consumer[@]}" >/dev/null
 cmake --build "$old/build" -j"$jobs" >/dev/null
 version=$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")$/\1/p' "$prefix/lib/cmake/RazOdira/RazOdiraConfigVersion.cmake")
 echo "a program written for 1.0 (\"exchange/RazOdira.h\") builds against RazOdira $version"
+
+# --- A C program on the installed C interface -------------------------------------------
+c_program=$work/c-program
+mkdir "$c_program"
+cat >"$c_program/count.c" <<'EOF'
+#include <stdio.h>
+
+#include <razodira/razodira_c.h>
+
+int main(int argc, char** argv) {
+    razodira_doc* doc = argc == 2 ? razodira_load(argv[1]) : NULL;
+    if (doc == NULL) {
+        fprintf(stderr, "count: %s\n", razodira_last_error());
+        return 1;
+    }
+    printf("%s %d\n", razodira_version(), (int)razodira_text_count(doc));
+    razodira_free(doc);
+    return 0;
+}
+EOF
+c_flags=(-std=c99 -Wall -Wextra -Wpedantic -Werror -I"$prefix/include")
+fixture=$PWD/examples/testdata/selection_texts.txt
+if [ -n "$toolchain" ]; then
+  x86_64-w64-mingw32-gcc-posix "${c_flags[@]}" "$c_program/count.c" "$prefix/lib/librazodira.dll.a" \
+    -o "$c_program/count.exe"
+  cp "$prefix/bin/razodira.dll" "$c_program/"
+  counted=$(scripts/wine-run.sh "$c_program/count.exe" "Z:$fixture" | tr -d '\r')
+else
+  "$(cache_value CMAKE_C_COMPILER)" "${c_flags[@]}" "$c_program/count.c" -L"$prefix/lib" -lrazodira \
+    -Wl,-rpath,"$prefix/lib" -o "$c_program/count"
+  counted=$("$c_program/count" "$fixture")
+fi
+if [ "$counted" != "$version 4" ]; then
+  echo "the C program on the installed C interface printed '$counted', expected '$version 4'" >&2
+  exit 1
+fi
+echo "a C program (C99) builds against the installed C interface and reads the 4 texts of a selection"
+
+# --- The Rust example of the C reference, copied from the page ------------------------------
+if [ -z "$toolchain" ] && [[ "$(basename "$(cache_value CMAKE_CXX_COMPILER)")" != clang* ]]; then
+  rust=$work/rust
+  files_of_page docs/c-api.md "$rust"
+  rustc --edition 2021 --crate-name count -o "$rust/count" "$rust/count.rs" -L "$prefix/lib" \
+    -C link-arg=-Wl,-rpath,"$prefix/lib"
+  cp examples/testdata/selection_texts.txt "$rust/JWC_TEMP.TXT"
+  "$rust/count" "$rust/JWC_TEMP.TXT"
+  # What the C++ tutorial's transform writes, less the note it builds.
+  grep -v '"書き換え ' examples/testdata/retext_renamed.txt >"$rust/expected.txt"
+  if ! cmp -s "$rust/JWC_TEMP.TXT" "$rust/expected.txt"; then
+    echo "the Rust example of docs/c-api.md wrote other bytes than the C++ tutorial's transform" >&2
+    exit 1
+  fi
+  echo "the Rust example of docs/c-api.md builds against the installed C interface and writes the tutorial's bytes"
+fi

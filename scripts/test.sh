@@ -2,8 +2,9 @@
 # Builds everything and runs every test: the native build, the library and
 # its tests built with clang, the sanitizer build, the Windows build under
 # Wine (unit and end-to-end tests), the installed package with the examples
-# and the tutorial built against it (GCC, clang and MinGW-w64) and a short
-# run of each fuzz target. Every build fails on a compiler warning.
+# and the tutorial built against it (GCC, clang and MinGW-w64), the Python
+# package's wheels installed and tested, and a short run of each fuzz
+# target. Every build fails on a compiler warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -21,8 +22,8 @@ scripts/test-consumer.sh build
 echo "== the library and its tests built with clang, every warning an error (what other compilers refuse)"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DT506_BENCH=OFF \
   -DT506_TOOLS=OFF >/dev/null
-cmake --build build-clang -j"$jobs" --target platform_tests util_tests exchange_tests print_arguments
-ctest --test-dir build-clang --output-on-failure -j"$jobs" -R '^(platform|util|exchange)_tests$'
+cmake --build build-clang -j"$jobs" --target platform_tests util_tests exchange_tests print_arguments capi_test
+ctest --test-dir build-clang --output-on-failure -j"$jobs" -R '^((platform|util|exchange)_tests|capi_.*)$'
 echo "== the package built with clang: the examples and the tutorial built against it with clang, and run"
 scripts/test-consumer.sh build-clang
 
@@ -35,6 +36,11 @@ if [ -x scripts/test-windows.sh ]; then
   echo "== Windows build and tests under Wine"
   scripts/test-windows.sh
 fi
+
+echo "== the Python package: its wheels, the Linux one installed into a fresh virtual environment and tested"
+windows_build=""
+[ -f build-win/capi/razodira.dll ] && windows_build=build-win
+scripts/test-python.sh build $windows_build
 
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzz targets"
