@@ -8,9 +8,9 @@
 //   line 8 + (p - 1) * 273 + r   page p: r = 0 comment, 1..16 group names,
 //                                17..272 layer names
 //
-// Whole, the file has all 5467 lines, the last one ended: the start takes
-// back a whole copy that an interrupted save left beside it
-// (razodira::RecoverInterruptedSave) by that.
+// A whole file has all 5467 lines, the last one ended: by that the start
+// tells a whole copy that an interrupted save left beside it from a cut one
+// (razodira::RecoverInterruptedSave).
 #include <string>
 #include <vector>
 
