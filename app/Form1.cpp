@@ -1,15 +1,21 @@
-// The main window's logic: pages, tab changes, Clear, OK, Cancel and the
-// naming run that rewrites the exchange file.
+// The main window's logic: start, pages, tab changes, Clear, OK, Cancel and
+// the naming run that rewrites the exchange file (what OK saves and asks:
+// Closing.cpp).
 #include "app/Form1.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "app/Reasons.h"
+#include "app/WindowPlace.h"
 #include "util/MyFunc.h"
 
 namespace {
 
-const char16_t* const kExchangeFileName = u"JWC_TEMP.TXT";
+// Said while the window is open without an exchange file: the tool was not
+// started by the host, or the host wrote the file elsewhere (a .bat without
+// "REM #cd" makes it write into the host's own folder).
+const char16_t* const kNoExchangeFileStatus = u"JWC_TEMP.TXT がありません：t506.bat の REM #cd を確認してください";
 
 // Widths of the grids' columns in the design, pixels at 96 DPI: the row
 // headers, and how column 1 fills the rest (a margin, a minimum).
@@ -33,61 +39,10 @@ std::u16string WithExtension(const std::u16string& path, const std::u16string& e
     return path.substr(0, dot) + ext;
 }
 
-// A window at `bounds` shows some of itself in `area`. A width or height
-// below 1 counts as 1: the system gives such a window its smallest size.
-bool Meets(const controls::TBounds& bounds, const controls::TBounds& area) {
-    const auto end = [](std::int32_t start, std::int32_t size) { return std::int64_t{start} + std::max(size, 1); };
-    return bounds.left < end(area.left, area.width) && area.left < end(bounds.left, bounds.width) &&
-           bounds.top < end(area.top, area.height) && area.top < end(bounds.top, bounds.height);
-}
-
-// The stored place, unless the window would be out of sight there: a window
-// that meets no monitor's work area opens centred on the primary monitor,
-// with the stored size as far as that work area holds it (a larger window
-// would have its caption off the screen again).
-controls::TBounds InSight(controls::TBounds bounds, const std::vector<controls::TBounds>& workAreas) {
-    if (workAreas.empty() || std::any_of(workAreas.begin(), workAreas.end(),
-                                         [&bounds](const controls::TBounds& area) { return Meets(bounds, area); })) {
-        return bounds;
-    }
-    const controls::TBounds& primary = workAreas.front();
-    bounds.width = std::min(bounds.width, primary.width);
-    bounds.height = std::min(bounds.height, primary.height);
-    bounds.left = primary.left + (primary.width - std::max(bounds.width, 0)) / 2;
-    bounds.top = primary.top + (primary.height - std::max(bounds.height, 0)) / 2;
-    return bounds;
-}
-
-// The kept geometry (pixels at 96 DPI) on the screen at the window's
-// density: the size always scales, the place where it was kept scaled.
-controls::TBounds OnScreen(const controls::TBounds& kept, const controls::TFormScale& scale) {
-    const controls::TDpi place = scale.placeScaled ? scale.dpi : controls::TDpi{};
-    return {place.Scale(kept.left), place.Scale(kept.top), scale.dpi.Scale(kept.width),
-            scale.dpi.Scale(kept.height)};
-}
-
-// The window's geometry as it is kept, OnScreen undone: a window shown and
-// not moved records what was read.
-controls::TBounds AsKept(const controls::TBounds& shown, const controls::TFormScale& scale) {
-    const controls::TDpi place = scale.placeScaled ? scale.dpi : controls::TDpi{};
-    return {place.Unscale(shown.left), place.Unscale(shown.top), scale.dpi.Unscale(shown.width),
-            scale.dpi.Unscale(shown.height)};
-}
-
-// The system's reason on a line of its own, in brackets; nothing when there
-// is none.
-std::u16string ReasonLine(std::u16string reason) {
-    while (!reason.empty() && reason.back() == u'。') reason.pop_back();  // the sentence's "。" inside the brackets
-    return reason.empty() ? std::u16string() : u"\r\n（理由: " + reason + u"）";
-}
-
-std::u16string ReasonLine(const platform::WriteFailure& failure) {
-    return ReasonLine(failure.readOnly ? std::u16string(u"読み取り専用になっています") : failure.reason);
-}
-
 }  // namespace
 
 const char16_t* const TForm1::kTitle = u"t506－レイヤ名設定";
+const char16_t* const TForm1::kExchangeFileName = u"JWC_TEMP.TXT";
 
 TForm1::TForm1(controls::TFormHost& host, std::u16string exePath) : host_(host), exePath_(std::move(exePath)) {
     Button1.Caption = u"ＯＫ (&Y)";
@@ -106,6 +61,7 @@ TForm1::TForm1(controls::TFormHost& host, std::u16string exePath) : host_(host),
     StringGrid2.SetColWidth(0, kLayerHeaderWidth);
     StringGrid2.SetColWidth(1, 94);
     Panel4.SetStartWidth(213);
+    for (TPageHistory& history : History) history.ShareMemory(HistoryMemory);
 
     OpenDialog1.Filter = u"環境設定ファイル(*.jwf)|*.jwf";
     OpenDialog1.DefaultExt = u"jwl";
@@ -129,26 +85,32 @@ TForm1::TForm1(controls::TFormHost& host, std::u16string exePath) : host_(host),
     TabControl1.OnChanging = [this](bool& allow) { TabControl1Changing(allow); };
     TabControl1.OnChange = [this] { TabControl1Change(); };
     Panel4.OnResize = [this] { Panel4Resize(); };
+    host_.OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { host_.OnCloseQuery = nullptr; }
 
 void TForm1::FormShow() {
     ExeDir = exePath_.substr(0, AfterLastDelimiter(exePath_));
     DatFile = WithExtension(exePath_, u".dat");
     OpenDatFile();
-    host_.SetFormBounds(InSight(OnScreen({Fmx, Fmy, Fmw, Fmh}, host_.FormScale()), host_.WorkAreas()));
+    host_.SetFormBounds(ShownBounds({{Fmx, Fmy, Fmw, Fmh}, FmDpi}, host_.FormScale(), host_.Monitors()));
+    // As the system placed it: what FormClose compares with to see whether
+    // the user moved or resized the window.
+    shownBounds_ = host_.FormBounds();
     // Within what the window laid out at that size can show, at the density
     // of the screen it has come to.
     const controls::TDpi dpi = host_.FormScale().dpi;
     Splitter1.SetDpi(dpi);
     Panel4.SetWidth(Splitter1.PanelWidthFor(dpi.Scale(P4w)));
-    LabelM.SetText(u"");
     OKflag = false;
 
-    JG = std::make_unique<TJGdata>();
-    JG->OpenTempFile(ExeDir + kExchangeFileName);
-    JG->S_Init();
+    JG.reset();
+    ExchangeReadFailure.reset();
+    ReadExchangeFile();
+    restingStatus_ = ExchangeReadFailure && ExchangeReadFailure->missing ? kNoExchangeFileStatus : u"";
+    LabelM.SetText(restingStatus_);
+    savedPages_ = LayTbl;
 
     // The row headers and the page: the grids are redrawn once, at the end.
     const controls::TUpdateBatch batch{&StringGrid1, &StringGrid2};
@@ -159,7 +121,27 @@ void TForm1::FormShow() {
     TabControl1.SetTabIndex(LayN - 1);
     ShowPage(LayN);
     TellDatFileRecovery();
-    if (DatFileUnreadable) WarnDatFileUnreadable();
+    WarnUnreadAtStart();
+}
+
+bool TForm1::ReadExchangeFile() {
+    auto jg = std::make_unique<TJGdata>();
+    platform::ReadFailure failure;
+    const bool read = jg->OpenTempFile(ExeDir + kExchangeFileName, &failure);
+    if (read) {
+        ExchangeReadFailure.reset();
+    } else if (ExchangeUnreadable()) {
+        // Read again at OK: a file that stood at start is never taken for
+        // one that the host did not write, whatever stops the reading now.
+        ExchangeReadFailure->reason = failure.reason;
+    } else {
+        ExchangeReadFailure = failure;
+    }
+    if (read || !JG) {
+        JG = std::move(jg);
+        JG->S_Init();
+    }
+    return read;
 }
 
 // Told once, at start, when a save of the pages had been cut short: which
@@ -189,61 +171,48 @@ void TForm1::TellDatFileRecovery() {
     host_.ShowWarning(u"お知らせ", text);
 }
 
-// Told once, at start: the stored pages are not lost, but this run's pages
-// will not be kept.
-void TForm1::WarnDatFileUnreadable() {
-    const std::u16string name = NameOfPath(DatFile);
-    std::u16string text = u"保存されているページ（" + name + u"）を読み込めませんでした。\r\n"
-                          u"今回はページを空の状態で開きます。［ＯＫ］を押しても今回の内容は保存されず、" +
-                          name + u" はそのまま残ります。";
-    text += ReasonLine(DatFileReadError);
-    host_.ShowWarning(u"警告", text);
-}
-
-// Told before the tool ends: what OK could not write, the system's reason,
-// and what that means for the drawing and for the pages.
-void TForm1::WarnUnsaved() {
+// Told once, at start, in one warning: the stored pages are not lost, but
+// this run's pages will not be kept; the names will reach the drawing only
+// from an exchange file that was read, so that it keeps its encoding and the
+// drawing its current layer group and layer.
+void TForm1::WarnUnreadAtStart() {
     std::u16string text;
-    if (ExchangeWriteFailure) {
-        text += u"交換ファイル（" + std::u16string(kExchangeFileName) + u"）を書き込めませんでした。" +
-                ReasonLine(*ExchangeWriteFailure) +
-                u"\r\n図面は変更されず、Jw_cad には「未実行」と表示されます。";
-    }
-    if (DatWriteFailure) {
+    if (DatFileUnreadable) {
         const std::u16string name = NameOfPath(DatFile);
+        text = u"保存されているページ（" + name + u"）を読み込めませんでした。\r\n"
+               u"今回はページを空の状態で開きます。［ＯＫ］を押しても今回の内容は保存されず、" +
+               name + u" はそのまま残ります。" + ReasonLine(DatFileReadError);
+    }
+    if (ExchangeUnreadable()) {
         if (!text.empty()) text += u"\r\n\r\n";
-        text += u"ページ（" + name + u"）を保存できませんでした。" + ReasonLine(*DatWriteFailure) + u"\r\n";
-        // Left under a name of the tool's own, the new pages or the old ones
-        // come back at the next start.
-        const std::u16string& stranded = DatWriteFailure->strandedCopy;
-        const std::u16string comesBack = u" というファイルに残っていて、次に起動したときに " + name + u" に戻ります。";
-        if (stranded.ends_with(u".tmp")) {
-            text += u"今回のページは " + NameOfPath(stranded) + comesBack;
-        } else {
-            text += u"今回のページの変更は残りません。";
-            if (!stranded.empty()) text += u"それまでのページは " + NameOfPath(stranded) + comesBack;
-        }
-        if (!ExchangeWriteFailure) text += u"図面にはレイヤ名が付きました。";
+        text += u"交換ファイル（" + std::u16string(kExchangeFileName) + u"）を読み込めませんでした。" +
+                ReasonLine(ExchangeReadFailure->reason) +
+                u"\r\n［ＯＫ］を押したときにもう一度読み込みます。それでも読み込めないときは、"
+                u"図面の文字コードや今のレイヤグループ・レイヤを変えてしまわないよう、レイヤ名を書き込みません"
+                u"（図面は変更されず、Jw_cad には「未実行」と表示されます）。";
     }
     if (!text.empty()) host_.ShowWarning(u"警告", text);
 }
 
-void TForm1::FormClose() {
-    if (OKflag) {
-        RunGaibuProc();
-        const controls::TFormScale scale = host_.FormScale();
-        const controls::TBounds bounds = AsKept(host_.FormBounds(), scale);
-        Fmx = bounds.left;
-        Fmy = bounds.top;
-        Fmw = bounds.width;
-        Fmh = bounds.height;
-        P4w = scale.dpi.Unscale(Panel4.Width());
-        // Stored pages that could not be read are kept: saving would replace
-        // all 20 with the empty pages shown instead.
-        if (!DatFileUnreadable) SaveDatFile();
-        WarnUnsaved();
+// The run at OK has happened before (Button1Click); whatever closes the
+// window now leaves the files as they are.
+void TForm1::FormClose() { JG.reset(); }
+
+// The window's place and size and the panel's width, as the preset file
+// keeps them. A window the user neither moved nor resized keeps the place
+// and size stored, however it had to be fitted onto this screen.
+void TForm1::RecordGeometry() {
+    const controls::TFormScale scale = host_.FormScale();
+    const controls::TBounds bounds = host_.FormBounds();
+    if (bounds != shownBounds_) {
+        const TKeptPlace kept = KeptPlace(bounds, scale, host_.Monitors());
+        Fmx = kept.bounds.left;
+        Fmy = kept.bounds.top;
+        Fmw = kept.bounds.width;
+        Fmh = kept.bounds.height;
+        FmDpi = kept.placeDpi;
     }
-    JG.reset();
+    P4w = scale.dpi.Unscale(Panel4.Width());
 }
 
 // Column 0 keeps its width of the design, column 1 fills the rest of the
@@ -323,26 +292,42 @@ void TForm1::Button3Click() {
         u"（※画面切替／[OK]をせず[キャンセル]をした場合は保存されません）";
     // Only an explicit Yes empties the page: a box closed without an answer
     // keeps the user's names.
-    if (host_.ConfirmYesNo(u"確認", text) != controls::TAnswer::Yes) return;
+    if (host_.ConfirmYesNo(u"確認", text, controls::TAnswer::Yes) != controls::TAnswer::Yes) return;
     ChangePage(u"内容クリア", [this] { ClearVisiblePage(); });
 }
 
+// OK: the page is stored and chosen, then saved and written with the window
+// still shown, which closes only once that is done or the user chose to end
+// without some of it. An OK or Cancel queued while it saves (a key pressed
+// again, out of habit) does nothing.
 void TForm1::Button1Click() {
+    if (saving_ || !JG) return;
+    saving_ = true;
     EndEditing();
     LayN = TabControl1.TabIndex() + 1;
     StorePage(LayN);
+    const bool done = SaveAtOk();
+    saving_ = false;
+    if (!done) return;  // back in the window, nothing lost
     OKflag = true;
     host_.CloseForm();
 }
 
 void TForm1::Button2Click() {
+    if (saving_ || !JG) return;
     OKflag = false;
-    host_.CloseForm();
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (canClose) host_.CloseForm();
 }
 
+// The command buffer is filled afresh each time: OK may be pressed again
+// after the user went back to the window.
 void TForm1::RunGaibuProc() {
     LabelM.SetText(u"処理中です");
     LabelM.Repaint();
+    JG->StopRazOdira();
+    JG->S_Init();
     const TLayerTable& page = LayTbl[static_cast<std::size_t>(LayN)];
     for (std::int32_t g = 0; g < 16; ++g) {
         JG->S_LGrp(g);

@@ -19,6 +19,7 @@ class TForm1 {
 public:
     static constexpr std::int32_t kPageCount = 20;
     static const char16_t* const kTitle;  // "t506－レイヤ名設定"
+    static const char16_t* const kExchangeFileName;  // "JWC_TEMP.TXT", beside the executable
 
     // exePath: the running executable's full path; the exchange file and the
     // preset file lie beside it.
@@ -53,15 +54,25 @@ public:
     // What the start found of a save of the preset file that was cut short
     // (the tool ended, the power failed), and put back; the user is told.
     platform::SaveRecovery DatFileRecovery;
+    // Why the exchange file was not read whole at start; nothing when it
+    // was. `missing`: there was none (the tool was not started by the host,
+    // or the host wrote it elsewhere); OK then creates it. Otherwise it
+    // stands but could not be read (held by another program, no access):
+    // OK reads it again and writes no name into a file it has not read.
+    std::optional<platform::ReadFailure> ExchangeReadFailure;
     // What OK could not write, and why; nothing when it was written. The
     // user is told before the tool ends.
     std::optional<platform::WriteFailure> ExchangeWriteFailure;
     std::optional<platform::WriteFailure> DatWriteFailure;
     bool OKflag = false;
     // Window place and outer size, and the width of Panel4, in pixels at 96
-    // DPI: FormShow shows them at the window's density, FormClose records
-    // them back (controls::TFormScale).
+    // DPI (the place as older versions kept it: see WindowPlace.h): FormShow
+    // shows them at the density of the monitor they name, fitted onto it;
+    // FormClose records them back once the user has moved or resized the
+    // window. FmDpi: the density the place was converted by, 0 when none is
+    // kept (the window's own density converts it).
     std::int32_t Fmx = 50, Fmy = 50, Fmw = 480, Fmh = 320;
+    std::int32_t FmDpi = 0;
     std::int32_t P4w = 240;
     std::u16string JFile;    // environment file chosen last
     std::int32_t LayN = 1;   // selected page, 1 to 20
@@ -70,6 +81,10 @@ public:
 
     // --- Handlers -------------------------------------------------------------------
     void FormShow();
+    // Before the window closes other than by OK (Cancel, Escape, the close
+    // box): canClose stays true unless edits would be lost and the user
+    // says no.
+    void FormCloseQuery(bool& canClose);
     void FormClose();
     void FormResize();
     // The window moved to a screen of another density (it was `before`).
@@ -88,6 +103,9 @@ public:
     void OpenDatFile();
     void SaveDatFile();
     void LoadJwfNames();
+    // Any page's texts differ from what the preset file holds (as read at
+    // start, or as OK saved it since).
+    bool HasUnsavedEdits() const;
 
     // --- Editing the visible page (NameEditing.cpp) ------------------------------
     // The selected rows of a grid to and from the clipboard, and emptied.
@@ -98,14 +116,33 @@ public:
     // The visible page's last change taken back, or done again; LabelM says which.
     void UndoPage();
     void RedoPage();
-    // Every page's changes while the window is open, pages 1 to 20 (entry 0 unused).
+    // Every page's changes while the window is open, pages 1 to 20 (entry 0
+    // unused), all within one memory: the oldest changes of any page go first.
+    THistoryMemory HistoryMemory;
     std::array<TPageHistory, kPageCount + 1> History;
 
 private:
     void FitNameColumns();
-    void WarnDatFileUnreadable();
+    // What could not be read at start, and what OK will do about it.
+    void WarnUnreadAtStart();
+    // What the start put back of a save of the pages that was cut short.
     void TellDatFileRecovery();
-    void WarnUnsaved();
+    // Reads the exchange file into a new JG (with the writer reset) and
+    // keeps it when it was read whole, or when there is no JG yet;
+    // ExchangeReadFailure says how it went.
+    bool ReadExchangeFile();
+    bool ExchangeUnreadable() const { return ExchangeReadFailure && !ExchangeReadFailure->missing; }
+    // OK: the pages saved and the names written, with a way back when a file
+    // cannot be written; false when the user went back to the window.
+    bool SaveAtOk();
+    bool SavePages();
+    // The names of the page written that the exchange file's code page
+    // cannot hold are shown; false when the user goes back to them.
+    bool NamesFitOrUserGoesOn();
+    // What OK could not save and why, and the user's three ways on.
+    controls::TQuestion FailedSaveQuestion() const;
+    std::u16string ExchangeFailureText() const;
+    void RecordGeometry();
     void ClearVisiblePage();
     // Empties the name columns of both grids (the row headers stay).
     void ClearVisibleNames();
@@ -121,8 +158,12 @@ private:
     // What was typed into the visible page since its last recorded change
     // becomes one change of its history.
     void RecordTyping();
-    // Runs `change` on the visible page and records it in the page's history as `what`.
-    void ChangePage(const std::u16string& what, const std::function<void()>& change);
+    // Runs `change` on the visible page and records it in the page's history
+    // as `what`; false when it was too large to be kept (LabelM says so).
+    bool ChangePage(const std::u16string& what, const std::function<void()>& change);
+    // The change from `before` to `after` kept in the visible page's history;
+    // false when it was too large to be kept.
+    bool Remember(const TLayerTable& before, const TLayerTable& after, const std::u16string& what);
     // The visible page's last change taken back (takeBack) or done again.
     void StepHistory(bool takeBack);
     void ClearStatus();
@@ -130,5 +171,11 @@ private:
 
     controls::TFormHost& host_;
     std::u16string exePath_;
+    std::optional<controls::TBounds> shownBounds_;  // where FormShow put the window
     TLayerTable recorded_;  // the visible page as its history last recorded it
+    // The pages as the preset file holds them: read at start, saved at OK.
+    std::array<TLayerTable, kPageCount + 1> savedPages_;
+    // What the status label shows when it has nothing else to say.
+    std::u16string restingStatus_;
+    bool saving_ = false;  // OK is saving: an OK or Cancel queued meanwhile does nothing
 };

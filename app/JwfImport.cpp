@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Form1.h"
+#include "app/Reasons.h"
 #include "platform/Platform.h"
 #include "util/MyFunc.h"
 
@@ -39,8 +40,14 @@ void TForm1::Button4Click() {
     JFile = chosen;
     MemoT.Lines.clear();
 
-    const auto decoded = platform::ReadTextFile(chosen);
-    if (!decoded) return;
+    // A file that cannot be read leaves the grids as they were; the status
+    // label says why, with the system's reason.
+    platform::ReadFailure failure;
+    const auto decoded = platform::ReadTextFile(chosen, &failure);
+    if (!decoded) {
+        LabelM.SetText(NameOfPath(chosen) + u" を読み込めませんでした" + ReasonInBrackets(failure.reason));
+        return;
+    }
     for (const std::u16string_view line : platform::SplitLines(decoded->text)) {
         MemoT.Lines.emplace_back(FirstUnits(line));
     }

@@ -11,6 +11,7 @@ struct TLayerTable {
     std::u16string Comment;                // free comment of the page
     std::array<std::u16string, 16> lgp;    // names of layer groups 0 to 15
     std::array<std::u16string, 256> lay;   // layer l of group g is g * 16 + l
+    bool operator==(const TLayerTable&) const = default;
 };
 
 constexpr std::size_t kPageTexts = 1 + 16 + 256;

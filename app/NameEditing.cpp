@@ -1,7 +1,9 @@
 // Editing the visible page beyond typing: the selected rows of a grid copied
 // to the clipboard, cut, emptied, or filled from it as spreadsheets paste;
 // and every change of the page kept in its history, to be taken back and
-// done again. LabelM says what a paste or an undo did, until the next edit.
+// done again. LabelM says what a paste or an undo did, or that a change
+// was too large to be taken back, until the next edit.
+#include <utility>
 #include <vector>
 
 #include "app/Form1.h"
@@ -66,13 +68,14 @@ void TForm1::PasteNames(controls::TStringGrid& grid) {
     grid.EndEditing();
     const TPastePlan plan = PlanPaste(names, grid.Selection(), grid.RowCount());
     const auto filled = static_cast<std::int32_t>(plan.names.size());
-    ChangePage(u"貼り付け", [&grid, &plan, filled] {
+    const bool kept = ChangePage(u"貼り付け", [&grid, &plan, filled] {
         const controls::TUpdateBatch batch{&grid};
         for (std::int32_t i = 0; i < filled; ++i) grid.SetCell(1, plan.top + i, plan.names[static_cast<std::size_t>(i)]);
         grid.SelectRows(plan.top, plan.top + filled - 1);
     });
     std::u16string status = IntStr(filled) + u"行を貼り付けました";
     if (plan.leftOut > 0) status += u"（最終行を超える" + IntStr(plan.leftOut) + u"行は貼り付けていません）";
+    if (!kept) status += u"（大きすぎるため元に戻せません）";
     LabelM.SetText(status);
 }
 
@@ -101,21 +104,30 @@ void TForm1::EndEditing() {
 
 void TForm1::RecordTyping() {
     TLayerTable typed = VisiblePage();
-    History[static_cast<std::size_t>(VisiblePageNumber())].Record(recorded_, typed, u"入力");
-    recorded_ = std::move(typed);
+    const TLayerTable before = std::exchange(recorded_, std::move(typed));
+    Remember(before, recorded_, u"入力");
 }
 
-void TForm1::ChangePage(const std::u16string& what, const std::function<void()>& change) {
+bool TForm1::ChangePage(const std::u16string& what, const std::function<void()>& change) {
     EndEditing();
     const TLayerTable before = recorded_;
     change();
     recorded_ = VisiblePage();
-    History[static_cast<std::size_t>(VisiblePageNumber())].Record(before, recorded_, what);
     ClearStatus();
+    return Remember(before, recorded_, what);
 }
 
+bool TForm1::Remember(const TLayerTable& before, const TLayerTable& after, const std::u16string& what) {
+    TPageHistory& history = History[static_cast<std::size_t>(VisiblePageNumber())];
+    if (history.Record(before, after, what) || !history.LastTooLarge()) return true;
+    LabelM.SetText(u"「" + what + u"」は大きすぎるため、元に戻せません");
+    return false;
+}
+
+// Back to what the label says while nothing happens (that no exchange file
+// was found, or nothing).
 void TForm1::ClearStatus() {
-    if (!LabelM.Text().empty()) LabelM.SetText(u"");
+    if (LabelM.Text() != restingStatus_) LabelM.SetText(restingStatus_);
 }
 
 void TForm1::ShowClipboardFailure() { LabelM.SetText(u"クリップボードを使えませんでした"); }

@@ -2,15 +2,24 @@
 // file chosen last, the page chosen last and the 20 pages, one text a line.
 //
 //   line 1..5   Fmx, Fmy, Fmw, Fmh, P4w (pixels at 96 DPI, whatever the
-//               screen's density: see TForm1::FormShow)
+//               screen's density; the place as older versions kept it:
+//               see app/WindowPlace.h)
 //   line 6      JFile
 //   line 7      LayN (1 to 20; anything else reads as 1)
 //   line 8 + (p - 1) * 273 + r   page p: r = 0 comment, 1..16 group names,
 //                                17..272 layer names
+//   line 5468   FmDpi, the density by which lines 1 and 2 were converted,
+//               written only where there is one (where the monitors differ
+//               in density: see app/WindowPlace.h). Older versions read the
+//               first 5467 lines and leave the rest: they read this file as
+//               before, and what they write has no line 5468, whose place
+//               they convert by the window's density, as this version does
+//               without it.
 //
-// A whole file has all 5467 lines, the last one ended: by that the start
-// tells a whole copy that an interrupted save left beside it from a cut one
-// (razodira::RecoverInterruptedSave).
+// A whole file has at least its 5467 lines, the last one ended: by that the
+// start tells a whole copy that an interrupted save left beside it from a
+// cut one (razodira::RecoverInterruptedSave).
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,12 +32,13 @@ namespace {
 constexpr std::size_t kLinesPerPage = kPageTexts;
 constexpr std::size_t kHeaderLines = 7;
 constexpr std::size_t kPresetLines = kHeaderLines + TForm1::kPageCount * kLinesPerPage;  // 5467
+constexpr std::size_t kPlaceDpiLine = kPresetLines + 1;
 
-// The lines of a preset file's text as they are read: up to 5467, the rest
-// ignored.
+// The lines of a preset file's text as they are read: up to the density's
+// line, the rest ignored.
 std::vector<std::u16string_view> PresetLines(std::u16string_view text) {
     std::vector<std::u16string_view> lines = platform::SplitLines(text);
-    if (lines.size() > kPresetLines) lines.resize(kPresetLines);
+    if (lines.size() > kPlaceDpiLine) lines.resize(kPlaceDpiLine);
     return lines;
 }
 
@@ -36,7 +46,7 @@ std::vector<std::u16string_view> PresetLines(std::u16string_view text) {
 // last one ended. A save cut short (a crash, a power cut) leaves fewer.
 bool IsWholePreset(std::u16string_view text) {
     const bool lastLineEnded = !text.empty() && (text.back() == u'\n' || text.back() == u'\r');
-    return lastLineEnded && PresetLines(text).size() == kPresetLines;
+    return lastLineEnded && PresetLines(text).size() >= kPresetLines;
 }
 
 // A text must stay on its own line: a line break (or a NUL, which ends the
@@ -56,6 +66,7 @@ void TForm1::OpenDatFile() {
     Fmy = 50;
     Fmw = 480;
     Fmh = 320;
+    FmDpi = 0;
     P4w = 240;
     JFile.clear();
     LayN = 1;
@@ -82,6 +93,7 @@ void TForm1::OpenDatFile() {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::u16string_view line = lines[i];
         switch (i + 1) {
+            case kPlaceDpiLine: FmDpi = std::max(ToInt(line), 0); break;
             case 1: Fmx = ToInt(line); break;
             case 2: Fmy = ToInt(line); break;
             case 3: Fmw = ToInt(line); break;
@@ -112,6 +124,7 @@ void TForm1::SaveDatFile() {
         for (const auto& name : page.lgp) lines.push_back(OneLine(name));
         for (const auto& name : page.lay) lines.push_back(OneLine(name));
     }
+    if (FmDpi > 0) lines.push_back(IntStr(FmDpi));
     // The new file replaces the old one only once it is complete: a failed
     // save keeps the pages stored before. A preset file marked read-only is
     // the user's way of keeping the pages as they are: no failure to tell.

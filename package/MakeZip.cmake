@@ -9,8 +9,9 @@ endforeach()
 
 file(REMOVE_RECURSE ${STAGE})
 # A preset file left in the folder by a trial run never goes out: it would
-# replace the user's pages.
-file(COPY ${FOLDER}/ DESTINATION ${STAGE}/t506 PATTERN t506.dat EXCLUDE)
+# replace the user's pages; nor does the file by which a running copy claims
+# its folder, should a trial run have lost its power.
+file(COPY ${FOLDER}/ DESTINATION ${STAGE}/t506 PATTERN t506.dat EXCLUDE PATTERN t506_実行中.lock EXCLUDE)
 file(COPY ${EXE} DESTINATION ${STAGE}/t506)
 
 # Writes a text file with CR LF line ends, as users' editors on Windows

@@ -326,10 +326,50 @@ struct TOpenDialog {
 
 enum class TAnswer { Yes, No, Dismissed };
 
+// A question whose buttons are its own (再試行, 戻る, 終了 ...), in a modal box
+// centred on the screen.
+struct TQuestion {
+    std::u16string title, text;
+    std::vector<std::u16string> buttons;  // captions, left to right; "&" marks a button's key
+    std::size_t defaultButton = 0;        // the one Enter presses
+    bool warning = false;                 // the warning's sign rather than the question's
+};
+
 // Outer place and size of a window, in screen pixels.
 struct TBounds {
     std::int32_t left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const TBounds&) const = default;
 };
+
+// A monitor: its work area (the screen less the task bar) and its density.
+struct TMonitor {
+    TBounds workArea;
+    TDpi dpi;
+};
+
+// The monitor whose work area holds the most of a window at `bounds`, the
+// first of those that hold as much; none when no work area holds any of it.
+// A width or height below 1 counts as 1: the system gives such a window its
+// smallest size.
+inline const TMonitor* MonitorOf(const TBounds& bounds, const std::vector<TMonitor>& monitors) {
+    const auto overlap = [](std::int32_t start, std::int32_t size, std::int32_t areaStart, std::int32_t areaSize) {
+        const std::int64_t end = std::int64_t{start} + std::max(size, 1);
+        const std::int64_t areaEnd = std::int64_t{areaStart} + std::max(areaSize, 1);
+        return std::max<std::int64_t>(0, std::min(end, areaEnd) - std::max<std::int64_t>(start, areaStart));
+    };
+    const TMonitor* found = nullptr;
+    std::int64_t most = 0;
+    for (const TMonitor& monitor : monitors) {
+        const TBounds& area = monitor.workArea;
+        const std::int64_t held = overlap(bounds.left, bounds.width, area.left, area.width) *
+                                  overlap(bounds.top, bounds.height, area.top, area.height);
+        if (held > most) {
+            most = held;
+            found = &monitor;
+        }
+    }
+    return found;
+}
 
 // How the window's geometry kept in pixels at 96 DPI meets the screen.
 struct TFormScale {
@@ -346,21 +386,33 @@ struct TFormScale {
 class TFormHost {
 public:
     virtual ~TFormHost() = default;
-    // Modal Yes/No box centred on the screen, Yes the default button.
-    virtual TAnswer ConfirmYesNo(const std::u16string& title, const std::u16string& text) = 0;
+    // Modal Yes/No box centred on the screen; `defaultAnswer` (Yes or No) is
+    // the button Enter presses.
+    virtual TAnswer ConfirmYesNo(const std::u16string& title, const std::u16string& text, TAnswer defaultAnswer) = 0;
+    // The index of the button chosen; nothing when the box was closed
+    // without an answer (Escape, the close box).
+    virtual std::optional<std::size_t> Ask(const TQuestion& question) = 0;
     // A warning with an OK button, over the window once it is on the screen.
     virtual void ShowWarning(const std::u16string& title, const std::u16string& text) = 0;
     // Shows the dialog; true and dialog.FileName set when a file was chosen.
     virtual bool ExecuteOpenDialog(TOpenDialog& dialog) = 0;
     // Closes the window; the form's FormClose runs on the way.
     virtual void CloseForm() = 0;
+    // Asked before the window closes at the user's request from outside the
+    // form (the close box, the system menu, Alt+F4); canClose set false
+    // keeps it open. The form sets it.
+    std::function<void(bool& canClose)> OnCloseQuery;
+    // Keeps the window on the screen a moment longer, taking no input, so
+    // that the status label's last word can be read before it closes.
+    virtual void Linger(std::int32_t milliseconds) = 0;
     virtual TBounds FormBounds() const = 0;
+    // The window at `bounds`; on a monitor of another density it takes that
+    // density, and keeps the bounds given.
     virtual void SetFormBounds(const TBounds& bounds) = 0;
     // The window's density now, for the geometry it keeps.
     virtual TFormScale FormScale() const = 0;
-    // The work area (the screen less the task bar) of every monitor, the
-    // primary monitor's first.
-    virtual std::vector<TBounds> WorkAreas() const = 0;
+    // Every monitor, the primary first.
+    virtual std::vector<TMonitor> Monitors() const = 0;
     // The clipboard's text, none when it holds no text (or cannot be
     // opened); putting text on it, false when that failed.
     virtual std::optional<std::u16string> ClipboardText() = 0;

@@ -9,6 +9,8 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
 constexpr wchar_t kCtrlV = 0x16;  // the character Ctrl+V types
+constexpr wchar_t kEnter = L'\r';
+constexpr wchar_t kCtrlEnter = L'\n';
 
 // Control characters other than backspace are no text.
 bool IsText(wchar_t c) { return c >= 0x20 || c == 0x08; }
@@ -195,18 +197,21 @@ void TCellEditor::Close(bool focusGrid) {
     host_.EditorClosed();
 }
 
-// The dialog manager would take Escape for the Cancel button: an open editor
-// keeps it.
-bool TCellEditor::WantsKey(WPARAM key) const { return key == VK_ESCAPE && IsOpen(); }
+// The dialog manager would take Escape for the Cancel button and Enter for
+// OK: an open editor keeps both.
+bool TCellEditor::WantsKey(WPARAM key) const { return (key == VK_ESCAPE || key == VK_RETURN) && IsOpen(); }
 
-// Escape takes the cell's edit back (unless an input method composes: then
-// it is the input method's); the grid takes the row keys and paste; the
-// other keys belong to the text.
+// While an input method composes, Escape and Enter are its own (they cancel
+// or confirm the conversion). Otherwise Escape takes the cell's edit back;
+// the grid takes Enter (to the next row), the row keys and paste; the other
+// keys belong to the text.
 bool TCellEditor::OnKeyDown(WPARAM key) {
-    if (key == VK_ESCAPE) {
+    if (key == VK_ESCAPE || key == VK_RETURN) {
         if (Composing()) return false;
-        Cancel();
-        return true;
+        if (key == VK_ESCAPE) {
+            Cancel();
+            return true;
+        }
     }
     return host_.EditorKey(key);
 }
@@ -236,9 +241,10 @@ LRESULT CALLBACK TCellEditor::SubclassProc(HWND hwnd, UINT message, WPARAM wPara
             if (self->OnKeyDown(wParam)) return 0;
             break;
         case WM_CHAR:
-            // Escape's character, after the key did its work; Ctrl+V's, which
-            // would paste the clipboard's text whole: the grid pastes names.
-            if (wParam == VK_ESCAPE || wParam == kCtrlV) return 0;
+            // The characters of Escape and Enter (Ctrl+Enter's too), after the
+            // key did its work; Ctrl+V's, which would paste the clipboard's
+            // text whole: the grid pastes names.
+            if (wParam == VK_ESCAPE || wParam == kEnter || wParam == kCtrlEnter || wParam == kCtrlV) return 0;
             break;
         case WM_KILLFOCUS: {
             const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);

@@ -16,6 +16,11 @@
 //   Open    Escape         -> Closed  the cell gets back the text it had when the editor
 //                                     came to it; the grid keeps the keyboard (while an
 //                                     input method composes, Escape is the input method's)
+//   Open    Enter          -> Closed  the cell keeps what was typed, and the grid moves to
+//                                     the next row (Shift: the row above), as spreadsheets
+//                                     do: Enter is OK only while no cell is being edited
+//                                     (while an input method composes, Enter confirms its
+//                                     conversion)
 //   Open    EndEditing()   -> Closed  the form ends editing (the page is left, OK, a paste
 //                                     of several names, undo): the cell keeps what was typed
 //   Open    focus lost     -> Closed  the focus goes where it was going
@@ -49,8 +54,8 @@ public:
     virtual std::optional<RECT> CurrentCellRect() const = 0;
     // The user changed the text of the current cell.
     virtual void CellEdited(const std::u16string& text) = 0;
-    // A key pressed in the editor that the grid takes (a row key, paste);
-    // true when it did.
+    // A key pressed in the editor that the grid takes (Enter, a row key,
+    // paste); true when it did.
     virtual bool EditorKey(WPARAM key) = 0;
     // The editor came to a cell, and it left its cell (closed).
     virtual void EditorOpened() = 0;

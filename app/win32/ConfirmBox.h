@@ -1,16 +1,17 @@
-// The Yes/No confirmation box: a small modal dialog of our own (so that its
-// buttons read "はい(&Y)" and "いいえ(&N)" on any system), Yes the default,
-// centred on the screen.
+// The tool's questions: a small modal dialog of our own (so that its buttons
+// read as the tool names them, "はい(&Y)", "再試行(&R)" ..., on any system),
+// sized to its text at the window's density and centred on the screen.
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <optional>
 
 #include "app/controls/Controls.h"
 #include "app/win32/NativeControl.h"
 
 namespace win32ui {
 
-// Escape or the close box answer Dismissed.
-controls::TAnswer ConfirmYesNo(HWND owner, const std::u16string& title, const std::u16string& text);
+// The index of the button chosen; Escape or the close box answer nothing.
+std::optional<std::size_t> Ask(HWND owner, const controls::TQuestion& question);
 
 }  // namespace win32ui

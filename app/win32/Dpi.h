@@ -15,6 +15,11 @@ namespace win32ui {
 // otherwise the logical pixels per inch of the window's device context.
 controls::TDpi WindowDpi(HWND hwnd);
 
+// A monitor's density: GetDpiForMonitor where the system has it (the
+// monitor's own, to a program aware of each monitor's density), otherwise
+// `otherwise` (the window's: the system gives all monitors one density).
+controls::TDpi MonitorDpi(HMONITOR monitor, controls::TDpi otherwise);
+
 // The density a WM_DPICHANGED brings.
 inline controls::TDpi DpiOfChange(WPARAM wParam) { return controls::TDpi{LOWORD(wParam)}; }
 

@@ -16,13 +16,14 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
 
     try {
         // One copy per folder: a later one touches no file (see FolderClaim.h).
-        const win32ui::TFolderClaim claim(platform::ExecutablePath());
+        const win32ui::TFolderClaim claim(platform::ExecutablePath(), win32ui::TMainWindow::kClassName);
         if (!claim.IsFirst()) {
             claim.DeferToFirstCopy();
             return 0;
         }
         win32ui::TMainWindow window;
         if (!window.Create(showCommand)) return 1;
+        claim.Announce(window.Handle());
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
             if (window.PreTranslateMessage(message)) continue;

@@ -14,7 +14,6 @@
 namespace win32ui {
 namespace {
 
-constexpr wchar_t kClassName[] = L"T506MainWindow";
 // Posted by CloseForm: the window goes once the handler that closed it has
 // returned.
 constexpr UINT kMsgDestroy = WM_APP + 1;
@@ -243,8 +242,13 @@ void TMainWindow::ButtonFocusChanged(const TButtonWindow* button, bool focused) 
 }
 
 bool TMainWindow::PreTranslateMessage(const MSG& message) {
-    if (!hwnd_ || message.message != WM_KEYDOWN) return false;
-    if (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd)) return false;
+    if (!hwnd_ || (message.hwnd != hwnd_ && !IsChild(hwnd_, message.hwnd))) return false;
+    // A key pressed again while OK ended the run (Enter, out of habit) is
+    // no second OK.
+    const bool input = (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) ||
+                       (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST);
+    if (closing_ && input) return true;
+    if (message.message != WM_KEYDOWN) return false;
     if (GetKeyState(VK_MENU) < 0) return false;
     const bool control = GetKeyState(VK_CONTROL) < 0;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
@@ -269,8 +273,26 @@ bool TMainWindow::PreTranslateMessage(const MSG& message) {
     }
 }
 
-controls::TAnswer TMainWindow::ConfirmYesNo(const std::u16string& title, const std::u16string& text) {
-    return win32ui::ConfirmYesNo(hwnd_, title, text);
+controls::TAnswer TMainWindow::ConfirmYesNo(const std::u16string& title, const std::u16string& text,
+                                            controls::TAnswer defaultAnswer) {
+    const std::optional<std::size_t> chosen =
+        win32ui::Ask(hwnd_, {title, text, {u"はい(&Y)", u"いいえ(&N)"}, defaultAnswer == controls::TAnswer::No ? 1u : 0u});
+    if (!chosen) return controls::TAnswer::Dismissed;
+    return *chosen == 0 ? controls::TAnswer::Yes : controls::TAnswer::No;
+}
+
+std::optional<std::size_t> TMainWindow::Ask(const controls::TQuestion& question) { return win32ui::Ask(hwnd_, question); }
+
+// Painting and the messages other programs send (a question about the
+// window's text) are handled meanwhile; keys and clicks wait, and are
+// dropped once the window closes.
+void TMainWindow::Linger(std::int32_t milliseconds) {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(std::max(milliseconds, 0));
+    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_PAINT | QS_SENDMESSAGE);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT)) DispatchMessageW(&message);
+    }
 }
 
 void TMainWindow::ShowWarning(const std::u16string& title, const std::u16string& text) {
@@ -314,30 +336,41 @@ controls::TBounds TMainWindow::FormBounds() const {
     return controls::TBounds{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
+// The bounds are made for the monitor they lie on, at its density: when the
+// window comes to another density on the way, it keeps them (not the
+// rectangle the system suggests, scaled from the density it had), and a
+// system that says nothing of the change is answered here.
 void TMainWindow::SetFormBounds(const controls::TBounds& bounds) {
+    placing_ = bounds;
     SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    placing_.reset();
+    if (const controls::TDpi now = WindowDpi(hwnd_); now != dpi_) TakeDpi(now, bounds);
 }
 
 controls::TFormScale TMainWindow::FormScale() const { return {dpi_, StretchesUnawarePrograms()}; }
 
-std::vector<controls::TBounds> TMainWindow::WorkAreas() const {
-    std::vector<controls::TBounds> areas;
+std::vector<controls::TMonitor> TMainWindow::Monitors() const {
+    struct TSearch {
+        controls::TDpi windowDpi;
+        std::vector<controls::TMonitor> found;
+    } search{dpi_, {}};
     EnumDisplayMonitors(
         nullptr, nullptr,
         [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
             MONITORINFO info{};
             info.cbSize = sizeof info;
             if (!GetMonitorInfoW(monitor, &info)) return TRUE;
-            auto& found = *reinterpret_cast<std::vector<controls::TBounds>*>(data);
+            auto& s = *reinterpret_cast<TSearch*>(data);
             const RECT& work = info.rcWork;
-            const controls::TBounds area{work.left, work.top, work.right - work.left, work.bottom - work.top};
+            const controls::TMonitor found{{work.left, work.top, work.right - work.left, work.bottom - work.top},
+                                           MonitorDpi(monitor, s.windowDpi)};
             // The primary monitor first.
-            if (info.dwFlags & MONITORINFOF_PRIMARY) found.insert(found.begin(), area);
-            else found.push_back(area);
+            if (info.dwFlags & MONITORINFOF_PRIMARY) s.found.insert(s.found.begin(), found);
+            else s.found.push_back(found);
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&areas));
-    return areas;
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 std::optional<std::u16string> TMainWindow::ClipboardText() { return ReadClipboardText(hwnd_); }
@@ -352,11 +385,21 @@ LRESULT TMainWindow::OnSize() {
 
 // The window has come to a screen of another density: the fonts are made
 // again for it, every control takes its font and sizes, the window takes the
-// rectangle the system suggests, the form its panel width, and the layout
-// follows. The fonts made before go once no control holds them.
+// rectangle the system suggests (or the one SetFormBounds gives), the form
+// its panel width, and the layout follows. The fonts made before go once no
+// control holds them.
 LRESULT TMainWindow::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+    const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+    TakeDpi(DpiOfChange(wParam), placing_ ? *placing_
+                                          : controls::TBounds{suggested.left, suggested.top,
+                                                              suggested.right - suggested.left,
+                                                              suggested.bottom - suggested.top});
+    return 0;
+}
+
+void TMainWindow::TakeDpi(controls::TDpi dpi, const controls::TBounds& bounds) {
     const controls::TDpi before = dpi_;
-    dpi_ = DpiOfChange(wParam);
+    dpi_ = dpi;
     const TFontHandle oldUiFont = std::move(uiFont_);
     const TFontHandle oldGothicFont = std::move(gothicFont_);
     MakeFonts();
@@ -369,13 +412,10 @@ LRESULT TMainWindow::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
         }
         button3_->Rescale(gothicFont_.get(), dpi_);
     }
-    const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
     form_->FormDpiChanged(before);
     Layout();
     form_->FormResize();
-    return 0;
 }
 
 LRESULT TMainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -416,8 +456,11 @@ LRESULT TMainWindow::OnActivate(WPARAM wParam) {
 }
 
 LRESULT TMainWindow::OnClose() {
-    // Close box, system menu, Alt+F4: the form closes without its run.
-    CloseForm();
+    // Close box, system menu, Alt+F4: the form closes without its run, once
+    // it has made sure no edit is lost unasked.
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(canClose);
+    if (canClose) CloseForm();
     return 0;
 }
 

@@ -34,6 +34,8 @@ using TBrushHandle = std::unique_ptr<std::remove_pointer_t<HBRUSH>, TGdiDeleter>
 
 class TMainWindow final : public controls::TFormHost {
 public:
+    static constexpr wchar_t kClassName[] = L"T506MainWindow";
+
     TMainWindow();
     ~TMainWindow() override;
     TMainWindow(const TMainWindow&) = delete;
@@ -45,18 +47,22 @@ public:
     // Keys the window handles before the dialog manager: Tab in the form's
     // focus order, Ctrl+Tab for the next page, Ctrl+Z and Ctrl+Y (or
     // Ctrl+Shift+Z) to undo and redo a change of the page wherever the
-    // keyboard is. True when handled.
+    // keyboard is. Once the window is closing, every key and click still
+    // queued for it. True when handled.
     bool PreTranslateMessage(const MSG& message);
 
     // TFormHost
-    controls::TAnswer ConfirmYesNo(const std::u16string& title, const std::u16string& text) override;
+    controls::TAnswer ConfirmYesNo(const std::u16string& title, const std::u16string& text,
+                                   controls::TAnswer defaultAnswer) override;
+    std::optional<std::size_t> Ask(const controls::TQuestion& question) override;
+    void Linger(std::int32_t milliseconds) override;
     void ShowWarning(const std::u16string& title, const std::u16string& text) override;
     bool ExecuteOpenDialog(controls::TOpenDialog& dialog) override;
     void CloseForm() override;
     controls::TBounds FormBounds() const override;
     void SetFormBounds(const controls::TBounds& bounds) override;
     controls::TFormScale FormScale() const override;
-    std::vector<controls::TBounds> WorkAreas() const override;
+    std::vector<controls::TMonitor> Monitors() const override;
     std::optional<std::u16string> ClipboardText() override;
     bool SetClipboardText(const std::u16string& text) override;
 
@@ -74,6 +80,8 @@ private:
     LRESULT OnDestroy();
     LRESULT OnShowWarnings();
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    // The window has come to a screen of `dpi`, and takes `bounds` there.
+    void TakeDpi(controls::TDpi dpi, const controls::TBounds& bounds);
 
     void MakeFonts();
     void CreateControls();
@@ -105,6 +113,9 @@ private:
     HWND savedFocus_ = nullptr;
     SIZE panel4Size_{-1, -1};
     bool closing_ = false;
+    // Where SetFormBounds puts the window, while it does: a change of
+    // density on the way keeps these bounds, made for the monitor they lie on.
+    std::optional<controls::TBounds> placing_;
 };
 
 }  // namespace win32ui

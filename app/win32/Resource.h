@@ -7,6 +7,7 @@
 #define IDD_CONFIRM 100
 #define IDC_CONFIRM_ICON 101
 #define IDC_CONFIRM_TEXT 102
+#define IDC_CONFIRM_FIRST_BUTTON 110  // and one after another
 
 // Controls of the main window.
 #define IDC_BUTTON1 1001

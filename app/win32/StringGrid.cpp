@@ -329,9 +329,16 @@ bool TStringGridWindow::OnKeyDown(WPARAM key) {
     return false;
 }
 
-// In the editor the grid takes the row keys and paste (which puts a single
-// name into the cell, and fills the rows with several).
+// In the editor the grid takes Enter, the row keys and paste (which puts a
+// single name into the cell, and fills the rows with several). Enter ends
+// the cell's editing, its text kept, and goes to the next row (Shift+Enter
+// to the one above), as in a spreadsheet; the last row stays.
 bool TStringGridWindow::EditorKey(WPARAM key) {
+    if (key == VK_RETURN) {
+        editor_.EndEditing();
+        MoveTo(control_.Row() + (KeyDown(VK_SHIFT) ? -1 : 1), false);
+        return true;
+    }
     if (ActionOfKey(key) == controls::TGridAction::Paste) {
         control_.UserAction(controls::TGridAction::Paste);
         return true;

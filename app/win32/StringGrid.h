@@ -3,7 +3,8 @@
 // (the view follows the scroll box while it is dragged), columns wider than
 // the grid scroll horizontally. The in-place editor (CellEditor.h) writes
 // every change to the cell at once, so a page stored while a cell is being
-// edited has it. Rows are selected as in every grid (Shift with the row keys
+// edited has it; Enter in a cell keeps its text and goes to the next row, as
+// in a spreadsheet. Rows are selected as in every grid (Shift with the row keys
 // or a click, dragging, Ctrl+A), and the keys of the clipboard and Delete
 // are handed to the form as the control's actions.
 #pragma once

@@ -1,6 +1,6 @@
 // The crash test: OK ended at every step of its saves, as a crash, a kill or
 // a power cut ends it (the process gone on the spot, nothing cleaned up),
-// after each file call of the exchange file's save and of t506.dat's, and
+// after each file call of t506.dat's save and of the exchange file's, and
 // between the writes of a file. After each, t506 starts anew in the folder
 // (the recovery, then the load of the pages) and must find the pages as they
 // were or as OK saved them, whole, never empty nor mixed; the exchange file,
@@ -82,7 +82,6 @@ struct TFolderBeforeOk : FormInFolder {
     }
 };
 
-
 // The pages as a start shows them are all the stored ones (`saved` false) or
 // all those OK saved.
 bool PagesAre(const TForm1& form, bool saved) {
@@ -136,8 +135,8 @@ TEST(EndedDuringOk, EveryStepLeavesTheOldFilesOrTheNewOnesWholeAndNothingBeside)
         EXPECT_TRUE(oldPages || newPages) << "page 1 shows " << U8(start.LayTbl[1].Comment);
         oldPagesSeen |= oldPages;
         newPagesSeen |= newPages;
-        // The pages come after the exchange file: new pages, a new exchange file.
-        EXPECT_TRUE(!newPages || exchange == okWrote);
+        // The exchange file comes after the pages: a new exchange file, new pages.
+        EXPECT_TRUE(exchange != okWrote || newPages);
         EXPECT_FALSE(start.DatFileUnreadable);
         EXPECT_EQ(f.host.warningCount, pagesCutShort ? 1 : 0);
         if (pagesCutShort) {

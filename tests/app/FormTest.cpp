@@ -125,6 +125,7 @@ TEST(Form, FillingAPageRedrawsEachGridOnceWithTheWholePage) {
 
 TEST(Form, FirstStartShowsDefaultsAndRowHeaders) {
     FormFixture f;
+    WriteBytes(f.Exchange(), "\xEF\xBB\xBFhq\r\n");  // started by the host: the status label has nothing to say
     f.form.FormShow();
     const auto bounds = f.host.FormBounds();
     EXPECT_EQ(bounds.left, 50);
@@ -221,8 +222,10 @@ TEST(Form, CancelAndTheCloseBoxWriteNothing) {
         WriteBytes(f.Exchange(), "lg2\r\nci 0 0 5\r\n");
         f.form.FormShow();
         f.form.StringGrid1.UserEdited(1, 0, u"edited");
-        if (byCloseBox) f.host.CloseForm();
+        f.host.confirmAnswers.push_back(controls::TAnswer::Yes);  // the edit may go
+        if (byCloseBox) f.host.UserClose();
         else f.form.Button2.Click();
+        EXPECT_EQ(f.host.confirmCount, 1);
         EXPECT_TRUE(f.host.closed);
         EXPECT_FALSE(f.form.OKflag);
         EXPECT_EQ(f.form.JG, nullptr);
@@ -302,7 +305,7 @@ TEST(Form, UnreadableExchangeFilesNeverStopTheTool) {
     }
 }
 
-TEST(Form, StoredGeometryIsAppliedWithinSightAndOkSavesWhatWasShown) {
+TEST(Form, StoredGeometryIsShownOnAMonitorFittedAndOkKeepsItWhenTheWindowWasNotMoved) {
     using controls::TBounds;
     const std::vector<TBounds> oneScreen{{0, 0, 1024, 768}};
     // The primary monitor with a task bar at the bottom, a second one left of it.
@@ -317,8 +320,12 @@ TEST(Form, StoredGeometryIsAppliedWithinSightAndOkSavesWhatWasShown) {
     };
     const Case cases[] = {
         {"sensible values unchanged", oneScreen, "60\r\n40\r\n520\r\n360\r\n200", 500, {60, 40, 520, 360}, 200},
-        {"partly off the screen, still meeting it", oneScreen, "-400\r\n-200\r\n480\r\n320\r\n240", 470,
-         {-400, -200, 480, 320}, 240},
+        {"partly off the screen: moved onto it", oneScreen, "-400\r\n-200\r\n480\r\n320\r\n240", 470,
+         {0, 0, 480, 320}, 240},
+        {"partly off the right and bottom edges", oneScreen, "800\r\n700\r\n480\r\n320\r\n240", 470,
+         {544, 448, 480, 320}, 240},
+        {"larger than the screen: moved, then shrunk", oneScreen, "300\r\n100\r\n1200\r\n900\r\n240", 1190,
+         {0, 0, 1024, 768}, 240},
         {"a size of 0 at a visible place", oneScreen, "50\r\n50\r\n0\r\n0\r\n240", 0, {50, 50, 0, 0}, 0},
         {"far off the screen: centred on it", oneScreen, "-100000\r\n-100000\r\n480\r\n320\r\n240", 470,
          {272, 224, 480, 320}, 240},
@@ -328,6 +335,8 @@ TEST(Form, StoredGeometryIsAppliedWithinSightAndOkSavesWhatWasShown) {
         {"largest numbers: no overflow", oneScreen, "2147483647\r\n2147483647\r\n2147483647\r\n2147483647\r\n2147483647",
          1010, {0, 0, 1024, 768}, 1010 - 3 - 30},
         {"on the second monitor", twoScreens, "-1000\r\n100\r\n480\r\n320\r\n240", 470, {-1000, 100, 480, 320}, 240},
+        {"mostly on the second monitor: fitted onto it", twoScreens, "-400\r\n900\r\n480\r\n320\r\n240", 470,
+         {-480, 704, 480, 320}, 240},
         {"on no monitor: centred on the primary", twoScreens, "5000\r\n5000\r\n480\r\n320\r\n240", 470,
          {720, 360, 480, 320}, 240},
         {"panel wider than the page area", oneScreen, "50\r\n50\r\n480\r\n320\r\n5000", 470, {50, 50, 480, 320},
@@ -353,12 +362,11 @@ TEST(Form, StoredGeometryIsAppliedWithinSightAndOkSavesWhatWasShown) {
                   std::vector<int>({c.bounds.left, c.bounds.top, c.bounds.width, c.bounds.height}));
         EXPECT_EQ(f.form.Panel4.Width(), c.panel);
 
+        // Not moved: the place and size stored stay, the panel is as shown.
         f.form.Button1.Click();
         const std::string saved = ReadBytes(f.Preset());
         EXPECT_EQ(saved.substr(0, saved.find("\r\n\r\n")),
-                  "\xEF\xBB\xBF" + std::to_string(c.bounds.left) + "\r\n" + std::to_string(c.bounds.top) + "\r\n" +
-                      std::to_string(c.bounds.width) + "\r\n" + std::to_string(c.bounds.height) + "\r\n" +
-                      std::to_string(c.panel));
+                  "\xEF\xBB\xBF" + c.geometry.substr(0, c.geometry.rfind("\r\n") + 2) + std::to_string(c.panel));
     }
 }
 
@@ -369,11 +377,14 @@ TEST(Form, OkInAFolderThatCannotBeWrittenSaysSoWithoutLeavingFiles) {
     host.onClose = [&form] { form.FormClose(); };
     form.FormShow();
     form.StringGrid1.UserEdited(1, 0, u"name");
+    host.answers.push_back(u"終了");
     form.Button1.Click();
     EXPECT_TRUE(host.closed);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-    // Neither file could be written: one warning tells of both.
+    // Neither file could be written: the pages are asked about, the end
+    // without them is taken, and then the exchange file is told of.
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0].text.rfind(u"ページ（t506.dat）を保存できませんでした。", 0), 0u);
     EXPECT_EQ(host.warningCount, 1);
     EXPECT_EQ(host.lastWarningText.rfind(u"交換ファイル（JWC_TEMP.TXT）を書き込めませんでした。", 0), 0u);
-    EXPECT_NE(host.lastWarningText.find(u"ページ（t506.dat）を保存できませんでした。"), std::u16string::npos);
 }

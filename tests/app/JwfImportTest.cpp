@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "app/Form1.h"
 #include "app/controls/headless/HeadlessHost.h"
@@ -17,7 +18,10 @@ namespace {
 
 // The form shown, ready for an import.
 struct ImportFixture : form_testing::FormInFolder {
-    ImportFixture() { form.FormShow(); }
+    ImportFixture() {
+        WriteBytes(Exchange(), "\xEF\xBB\xBFhq\r\n");  // as the host starts the tool
+        form.FormShow();
+    }
     // Writes an environment file and imports it through the dialog.
     std::u16string Import(const std::string& name, const std::string& bytes) {
         WriteBytes(dir.path() / name, bytes);
@@ -163,12 +167,22 @@ TEST(JwfImport, EncodingsLongLinesAndUnreadableFiles) {
         f.Import("pair.jwf", "\xEF\xBB\xBFLAYNAM_3=" + std::string(4095 - 9, 'n') + "\xF0\x9F\x98\x80tail\r\n");
         EXPECT_EQ(f.form.StringGrid1.Cell(1, 3), std::u16string(4095 - 9, u'n'));
     }
-    {
-        ImportFixture f;  // chosen, but gone before it could be read
+    // Chosen, but gone before it could be read, or held by another program:
+    // the grids stay as they were and the status label says why.
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "gone");
+        ImportFixture f;
+        std::optional<testing_support::UnreadableFile> file;
+        if (held) file.emplace(f.dir.path(), "names.jwf");
         f.form.StringGrid1.UserEdited(1, 0, u"kept");
-        f.host.dialogResults.push_back(f.dir.File("gone.jwf"));
+        f.host.dialogResults.push_back(f.dir.File("names.jwf"));
         f.form.Button4.Click();
-        EXPECT_EQ(f.form.JFile, f.dir.File("gone.jwf"));
+        EXPECT_EQ(f.form.JFile, f.dir.File("names.jwf"));
         EXPECT_EQ(f.form.StringGrid1.Cell(1, 0), u"kept");
+        const std::u16string& status = f.form.LabelM.Text();
+        EXPECT_EQ(status.rfind(u"names.jwf を読み込めませんでした（理由: ", 0), 0u) << testing_support::U8(status);
+        EXPECT_EQ(status.back(), u'）');
+        f.form.StringGrid1.UserEdited(1, 1, u"next");
+        EXPECT_TRUE(f.form.LabelM.Text().empty());  // until the next edit
     }
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Form1.h"
@@ -157,6 +158,137 @@ TEST(PageHistory, KeepsTheLastHundredChanges) {
 
 namespace {
 
+// A page whose every layer name is `name`, and one whose every text differs.
+TLayerTable EveryLayerNamed(const std::u16string& name) {
+    TLayerTable page;
+    page.lay.fill(name);
+    return page;
+}
+
+TLayerTable EveryTextDistinct(std::size_t length, char16_t mark) {
+    TLayerTable page;
+    for (std::size_t slot = 0; slot < kPageTexts; ++slot) {
+        PageText(page, slot) = std::u16string(length, mark) + std::u16string(1, static_cast<char16_t>(u'0' + slot % 10)) +
+                               static_cast<char16_t>(slot);
+    }
+    return page;
+}
+
+}  // namespace
+
+TEST(PageHistory, ANameRepeatedOverManyRowsIsKeptOnce) {
+    TPageHistory history;
+    TLayerTable page;
+    const std::u16string longName(16 * 1024, u'壁');
+    for (int i = 0; i < 3; ++i) {
+        const TLayerTable before = page;
+        page = EveryLayerNamed(longName + std::u16string(1, static_cast<char16_t>(u'a' + i)));
+        EXPECT_TRUE(history.Record(before, page, u"貼り付け"));
+    }
+    // Three changes of 256 rows each, before and after: kept whole 256 times
+    // over, they would take 3 x 2 x 256 x 32 KiB = 48 MiB.
+    THistoryMemory probe;
+    TPageHistory measured(probe);
+    measured.Record(TLayerTable{}, page, u"貼り付け");
+    EXPECT_LT(probe.UsedBytes(), std::size_t{(32 + 8) * 1024});  // one copy of the name, and the rows
+    EXPECT_EQ(history.Undo(page), u"貼り付け");
+    EXPECT_EQ(page.lay[255], longName + u"b");
+    EXPECT_EQ(page.lay[0], longName + u"b");
+    history.Undo(page);
+    history.Undo(page);
+    EXPECT_EQ(page.lay, TLayerTable{}.lay);
+    history.Redo(page);
+    EXPECT_EQ(page.lay[17], longName + u"a");
+}
+
+TEST(PageHistory, AllPagesShareOneMemoryAndTheOldestChangesOfAnyPageGoFirst) {
+    // Every change below rewrites every text of its page: they all take the
+    // same bytes, and the memory has room for three and a half of them.
+    std::size_t size = 0;
+    {
+        THistoryMemory probe;
+        TPageHistory measured(probe);
+        measured.Record(EveryTextDistinct(60, u'y'), EveryTextDistinct(60, u'z'), u"z");
+        size = probe.UsedBytes();
+    }
+    THistoryMemory memory(size * 7 / 2);
+    TPageHistory one(memory), two(memory), three(memory);
+    TLayerTable pageOne = EveryTextDistinct(60, u'0'), pageTwo = pageOne, pageThree = pageOne;
+    const auto change = [](TPageHistory& history, TLayerTable& page, char16_t mark) {
+        const TLayerTable before = page;
+        page = EveryTextDistinct(60, mark);
+        EXPECT_TRUE(history.Record(before, page, std::u16string(1, mark)));
+    };
+    const auto counts = [](const TPageHistory& history) {
+        return std::pair{history.UndoCount(), history.RedoCount()};
+    };
+    change(one, pageOne, u'a');
+    change(two, pageTwo, u'b');
+    change(one, pageOne, u'c');
+    EXPECT_EQ(memory.UsedBytes(), 3 * size);
+    change(two, pageTwo, u'd');  // a goes
+    change(one, pageOne, u'e');  // then b, of the other page
+    EXPECT_EQ(counts(one), std::pair(std::size_t{2}, std::size_t{0}));
+    EXPECT_EQ(counts(two), std::pair(std::size_t{1}, std::size_t{0}));
+    change(two, pageTwo, u'f');  // then c
+    EXPECT_EQ(counts(one), std::pair(std::size_t{1}, std::size_t{0}));
+    EXPECT_EQ(memory.UsedBytes(), 3 * size);
+    // Taking back everything kept gives the page as its oldest kept change found it.
+    EXPECT_EQ(one.Undo(pageOne), u"e");
+    EXPECT_EQ(one.Undo(pageOne), std::nullopt);
+    EXPECT_EQ(pageOne, EveryTextDistinct(60, u'c'));
+    EXPECT_EQ(two.Undo(pageTwo), u"f");
+
+    // Changes still to be done again hold memory too, and go by the same
+    // order: d (to be taken back), e and f (to be done again), then the
+    // third page's own oldest.
+    change(three, pageThree, u'g');
+    change(three, pageThree, u'h');
+    EXPECT_EQ(counts(one), std::pair(std::size_t{0}, std::size_t{0}));
+    EXPECT_EQ(counts(two), std::pair(std::size_t{0}, std::size_t{1}));
+    change(three, pageThree, u'i');
+    change(three, pageThree, u'j');
+    EXPECT_EQ(counts(two), std::pair(std::size_t{0}, std::size_t{0}));
+    EXPECT_EQ(counts(three), std::pair(std::size_t{3}, std::size_t{0}));
+    EXPECT_EQ(memory.UsedBytes(), 3 * size);
+    while (three.Undo(pageThree)) {
+    }
+    EXPECT_EQ(pageThree, EveryTextDistinct(60, u'g'));
+}
+
+TEST(PageHistory, AChangeLargerThanTheMemoryIsNotKeptNorWhatCameBeforeIt) {
+    THistoryMemory memory(64 * 1024);
+    TPageHistory history(memory), other(memory);
+    TLayerTable page, otherPage;
+    TLayerTable before = page;
+    page.lgp[0] = u"small";
+    EXPECT_TRUE(history.Record(before, page, u"入力"));
+    before = otherPage;
+    otherPage.lgp[0] = u"other";
+    EXPECT_TRUE(other.Record(before, otherPage, u"入力"));
+    history.Undo(page);
+    history.Redo(page);
+
+    before = page;
+    page = EveryTextDistinct(200, u'x');  // some 110 KiB
+    EXPECT_FALSE(history.Record(before, page, u"貼り付け"));
+    EXPECT_TRUE(history.LastTooLarge());
+    EXPECT_EQ(history.UndoCount() + history.RedoCount(), 0u);
+    EXPECT_EQ(history.Undo(page), std::nullopt);
+    EXPECT_EQ(page.lgp[0], EveryTextDistinct(200, u'x').lgp[0]);
+    EXPECT_EQ(other.UndoCount(), 1u);  // another page's history stays
+
+    // The same pages again: nothing changed, and nothing too large either.
+    EXPECT_FALSE(history.Record(page, page, u"入力"));
+    EXPECT_FALSE(history.LastTooLarge());
+    before = page;
+    page.lgp[0] = u"after";
+    EXPECT_TRUE(history.Record(before, page, u"入力"));
+    EXPECT_LE(memory.UsedBytes(), memory.LimitBytes());
+}
+
+namespace {
+
 // A backend's cell editor as the form sees it: open or closed, and what it
 // still has on its way to the cell when editing ends.
 class FakeCellEditor : public controls::TCellEditing {
@@ -193,7 +325,10 @@ private:
 };
 
 struct EditingFixture : form_testing::FormInFolder {
-    EditingFixture() { form.FormShow(); }
+    EditingFixture() {
+        WriteBytes(Exchange(), "\xEF\xBB\xBFhq\r\n");  // as the host starts the tool
+        form.FormShow();
+    }
     void Paste(controls::TStringGrid& grid, const std::u16string& text) {
         host.clipboard = text;
         grid.UserAction(controls::TGridAction::Paste);
@@ -405,4 +540,43 @@ TEST(NameEditing, LeavingAPageEndsTheCellEditorWithWhatWasOnItsWay) {
         EXPECT_EQ(f.form.LayTbl[static_cast<std::size_t>(c.page)].lay[0], u"壁𩸽");
         EXPECT_EQ(f.form.LayTbl[3].lay[0], u"");
     }
+}
+
+// The form keeps every page's history within its stated memory: a long name
+// pasted over every row is kept once per change, and a change larger than
+// the memory is made but cannot be taken back, as the label says.
+TEST(NameEditing, HistoryStaysWithinItsMemoryAndSaysWhatCannotBeTakenBack) {
+    EditingFixture f;
+    controls::TStringGrid& layers = f.form.StringGrid2;
+    const std::u16string name(4 * 1024, u'壁');
+    for (int i = 0; i < 20; ++i) {
+        layers.UserSelectAll();
+        f.Paste(layers, name + std::u16string(1, static_cast<char16_t>(u'a' + i)) + u"\r\n");
+    }
+    // 20 x 2 x 256 x 8 KiB = 80 MiB, were every row's text kept: the oldest would have gone.
+    EXPECT_EQ(f.form.History[1].UndoCount(), 20u);
+    EXPECT_LT(f.form.HistoryMemory.UsedBytes(), std::size_t{1} << 20);
+    f.form.UndoPage();
+    EXPECT_EQ(layers.Cell(1, 200), name + u"s");
+
+    // Every row a name of its own, 256 x 128 KiB: beyond the memory.
+    const std::u16string longName(64 * 1024, u'壁');
+    std::u16string names;
+    for (int r = 0; r < 256; ++r) names += longName + std::u16string(1, static_cast<char16_t>(u'A' + r)) + u"\r\n";
+    static_assert(256 * 64 * 1024 * sizeof(char16_t) >= THistoryMemory::kLimitBytes);
+    layers.UserSelectAll();
+    f.Paste(layers, names);
+    EXPECT_EQ(layers.Cell(1, 1), longName + u"B");
+    EXPECT_EQ(f.form.LabelM.Text(), u"256行を貼り付けました（大きすぎるため元に戻せません）");
+    EXPECT_LE(f.form.HistoryMemory.UsedBytes(), THistoryMemory::kLimitBytes);
+    f.form.UndoPage();
+    EXPECT_EQ(f.form.LabelM.Text(), u"元に戻せる変更はありません");
+    EXPECT_EQ(layers.Cell(1, 1), longName + u"B");
+
+    // Clear takes those names away: as large a change, named in the label.
+    f.host.confirmAnswers.push_back(controls::TAnswer::Yes);
+    f.form.Button3.Click();
+    EXPECT_EQ(layers.Cell(1, 1), u"");
+    EXPECT_EQ(f.form.LabelM.Text(), u"「内容クリア」は大きすぎるため、元に戻せません");
+    EXPECT_EQ(f.form.History[1].UndoCount(), 0u);
 }

@@ -2,6 +2,7 @@
 // can lose the stored pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/Form1.h"
@@ -126,6 +127,46 @@ TEST(PresetFile, AShortFileLeavesTheRestAtDefaultsAndExtraLinesAreIgnored) {
         EXPECT_EQ(f.form.LayTbl[1].lay[0], u"t17");
         EXPECT_EQ(f.form.LayTbl[2].Comment, u"t273");
         EXPECT_EQ(f.form.LayTbl[20].lay[255], u"t5459");
+    }
+}
+
+// The density the window's place was converted by follows the 20 pages, on
+// a line that older versions never read; it is written only where there is
+// one, so a file without it is the file older versions write.
+TEST(PresetFile, ThePlacesDensityFollowsThePagesWhereThereIsOne) {
+    struct Case {
+        const char* what;
+        std::int32_t written;    // FmDpi when saved; -1: a line 5468 of `text` instead
+        std::string text;
+        std::size_t lines;       // the file as written
+        std::int32_t read;       // FmDpi read back
+    };
+    const Case cases[] = {
+        {"144 DPI", 144, "", 5468, 144},
+        {"none", 0, "", 5467, 0},
+        {"a line 5468 that is no number", -1, "beyond", 5468, 0},
+        {"a negative one", -1, "-96", 5468, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PresetFixture f;
+        f.form.FmDpi = std::max(c.written, 0);
+        f.form.LayTbl[20].lay[255] = u"last name";
+        f.form.SaveDatFile();
+        if (c.written < 0) {
+            WriteBytes(f.Preset(), ReadBytes(f.Preset()) + c.text + "\r\n" + "a line after it\r\n");
+        }
+        const std::string bytes = ReadBytes(f.Preset());
+        std::size_t lineEnds = 0;
+        for (std::size_t i = 0; i + 1 < bytes.size(); ++i) lineEnds += bytes[i] == '\r' && bytes[i + 1] == '\n';
+        EXPECT_EQ(lineEnds, c.lines + (c.written < 0 ? 1 : 0));
+
+        PresetFixture g;
+        g.form.DatFile = f.form.DatFile;
+        g.form.FmDpi = 120;  // set back to the default by the reading
+        g.form.OpenDatFile();
+        EXPECT_EQ(g.form.FmDpi, c.read);
+        EXPECT_EQ(g.form.LayTbl[20].lay[255], u"last name");
     }
 }
 

@@ -46,7 +46,6 @@ std::string CutPreset(const std::string& comment) { return WholePreset(comment).
 
 bool Holds(const std::u16string& text, const std::u16string& part) { return text.find(part) != std::u16string::npos; }
 
-
 const std::u16string kCutShort = u"前回、ページ（t506.dat）の保存が途中で終わっていました。\r\n";
 
 }  // namespace

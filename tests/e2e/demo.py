@@ -52,7 +52,7 @@ def main():
                                check=True, timeout=30)
                 print(f"Picture of the window: {args.screenshot}")
             print("Pressing OK ...", flush=True)
-            app.keys("Return")
+            app.keys("alt+y")
             code = app.wait_exit()
         finally:
             app.stop()

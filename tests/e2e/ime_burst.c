@@ -5,6 +5,11 @@
  *                           hands it over: a burst of WM_IME_CHAR posted at
  *                           once, one per UTF-16 unit, so a character outside
  *                           the basic plane comes as its two surrogates.
+ *   ime_burst.exe TEXT --enter
+ *                           the user confirms the conversion with Enter, which
+ *                           the input method keeps: the key comes down as
+ *                           VK_PROCESSKEY, the burst follows, and the key's
+ *                           release comes as VK_RETURN (no input method eats it).
  *   ime_burst.exe TEXT --then-click-tab N
  *                           and the user clicks tab N (from 0) of the tab
  *                           strip before t506 has handled the burst: the
@@ -24,6 +29,11 @@
  * its top, as t506 lays them out at 96 dots per inch. */
 static const int kTabWidth = 26;
 static const int kTabMiddleY = 10;
+
+/* The key messages' lParam for Enter: repeat count 1, scan code 0x1C, and
+ * for the release the previous state and the transition bits. */
+static const LPARAM kEnterDown = 0x001C0001;
+static const LPARAM kEnterUp = (LPARAM)0xC01C0001u;
 
 /* The control with the keyboard focus in t506's window, or NULL. The main
  * window may still be starting: look for a few seconds. */
@@ -56,8 +66,9 @@ int main(void) {
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     int clickTab = -1;
     if (argv && argc == 4 && wcscmp(argv[2], L"--then-click-tab") == 0) clickTab = _wtoi(argv[3]);
-    if (!argv || (argc != 2 && clickTab < 0)) {
-        fputs("usage: ime_burst.exe --start | TEXT [--then-click-tab N]\n", stderr);
+    const int enter = argv && argc == 3 && wcscmp(argv[2], L"--enter") == 0;
+    if (!argv || (argc != 2 && clickTab < 0 && !enter)) {
+        fputs("usage: ime_burst.exe --start | TEXT [--enter | --then-click-tab N]\n", stderr);
         return 2;
     }
     HWND target = FocusedControl();
@@ -77,7 +88,9 @@ int main(void) {
         PostMessageW(target, WM_IME_STARTCOMPOSITION, 0, 0);
     } else {
         /* The whole burst is queued before the window handles any of it. */
+        if (enter) PostMessageW(target, WM_KEYDOWN, VK_PROCESSKEY, kEnterDown);
         for (const wchar_t* unit = argv[1]; *unit; ++unit) PostMessageW(target, WM_IME_CHAR, (WPARAM)*unit, 1);
+        if (enter) PostMessageW(target, WM_KEYUP, VK_RETURN, kEnterUp);
     }
     if (tabStrip) {
         const LPARAM point = MAKELPARAM(clickTab * kTabWidth + kTabWidth / 2, kTabMiddleY);

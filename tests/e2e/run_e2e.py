@@ -13,12 +13,14 @@ it too, and touch_new_files.exe, which opens every new file of the folder
 for a moment as a virus scanner does. The cases of blocks of names set and
 read the clipboard with clipboard.exe. The cases of the screen's pixel
 density set LogPixels in the tests' prefix (restarting its Wine server) and
-measure the window's controls with measure_window.exe.
+measure the window's controls with measure_window.exe. What a message box or
+the status label says is read with read_window.exe.
 
 Usage: run_e2e.py --exe build-win/app/win32/t506.exe [--package ZIP]
                   [--ime-burst ime_burst.exe] [--hold-file hold_file.exe]
                   [--touch-new-files touch_new_files.exe]
                   [--clipboard clipboard.exe] [--measure-window measure_window.exe]
+                  [--read-window read_window.exe]
                   [--case NAME ...]
 One Xvfb serves the whole run; it is started here unless T506_E2E_DISPLAY
 names a display to use. A case that cannot run here (no Japanese locale, no
@@ -27,6 +29,7 @@ the run: its cover must not vanish unnoticed.
 """
 
 import argparse
+import contextlib
 import copy
 import ctypes
 import ctypes.util
@@ -48,7 +51,9 @@ ROOT = Path(__file__).resolve().parents[2]
 EXCHANGE = "JWC_TEMP.TXT"
 PRESET = "t506.dat"
 TITLE = "^t506"          # the main window's caption begins so
-CONFIRM_TITLE = "確認"    # the Clear confirmation box
+MAIN_TITLE = "t506－レイヤ名設定"  # the whole caption
+CONFIRM_TITLE = "確認"    # the questions: Clear, leaving with edits, names the code page lacks
+LABEL_M = 1020           # the status label's identifier (app/win32/Resource.h)
 SCREEN = (1024, 768)     # the virtual display's size
 START_TIMEOUT = 60       # a cold Wine may take a while
 STEP_TIMEOUT = 15
@@ -109,7 +114,7 @@ class Session:
     unit tests) shares them."""
 
     def __init__(self, display, wine_run, prefix, locale, package=None, ime_burst=None, hold_file=None,
-                 touch_new_files=None, clipboard=None, measure_window=None):
+                 touch_new_files=None, clipboard=None, measure_window=None, read_window=None):
         self.display = display
         self.wine_run = wine_run
         self.prefix = prefix
@@ -120,6 +125,7 @@ class Session:
         self.touch_new_files = touch_new_files  # the helper that opens each new file of a folder
         self.clipboard = clipboard  # the helper that sets and reads the clipboard
         self.measure_window = measure_window  # the helper that measures the window's controls
+        self.read_window = read_window  # the helper that reads what a window says
 
     def env(self):
         env = dict(os.environ)
@@ -288,6 +294,69 @@ def send_delete_window(display_name, window):
         x11.XCloseDisplay(display)
 
 
+# --- What the windows say ------------------------------------------------------------------
+
+def read_window(session, *args):
+    if not session.read_window:
+        raise Failure("the read_window helper was not given (--read-window)")
+    return subprocess.Popen([session.wine_run, str(session.read_window), *args], env=session.env(),
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def said(line):
+    """The text of a line of read_window.exe ("text ID TEXT", "title TEXT")."""
+    head, _, rest = line.decode("utf-8").partition(" ")
+    if head == "text" and rest.split(" ", 1)[0].lstrip("-").isdigit():
+        rest = rest.split(" ", 1)[1] if " " in rest else ""
+    return rest.replace("\\n", "\n")
+
+
+def window_texts(session, title):
+    """The caption of the window `title` and its controls' texts, as
+    (identifier, text) pairs; the caption's identifier is None."""
+    process = read_window(session, title)
+    out, err = process.communicate(timeout=START_TIMEOUT)
+    if process.returncode != 0:
+        raise Failure(f"read_window {title!r} failed ({process.returncode}): {err.decode(errors='replace')[-300:]}")
+    texts = []
+    for line in out.splitlines():
+        parts = line.split(b" ", 2)
+        texts.append((int(parts[1]) if parts[0] == b"text" else None, said(line)))
+    return texts
+
+
+def window_text(session, title):
+    """All the window `title` says, one text a line."""
+    return "\n".join(text for _, text in window_texts(session, title))
+
+
+def status_label(session):
+    return next(text for id, text in window_texts(session, MAIN_TITLE) if id == LABEL_M)
+
+
+class LabelWatch:
+    """Follows the status label while the program runs and ends: every text
+    it shows, in order, until the window is gone."""
+
+    def __init__(self, session):
+        self.process = read_window(session, "--watch", str(LABEL_M))
+        first = self.process.stdout.readline()
+        if not first.startswith(b"text "):
+            self.process.kill()
+            raise Failure(f"read_window --watch said {first!r}: {self.process.stderr.read().decode()[-300:]}")
+        self.texts = [said(first)]
+
+    def finish(self):
+        try:
+            out, _ = self.process.communicate(timeout=STEP_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise Failure("read_window --watch did not end with the window")
+        self.texts += [said(line) for line in out.splitlines()]
+        return self.texts
+
+
 # --- What the files must hold ------------------------------------------------------------
 
 def naming_lines(groups=None, layers=None, current=(0, 0)):
@@ -319,6 +388,9 @@ FIXTURE = ROOT / "tests" / "data" / "sample_JWC_TEMP.TXT"
 # Keys from the tab strip (where the focus is at start) to the group-name
 # grid: Edit1, Button3, StringGrid1.
 TO_GROUP_GRID = ("Tab", "Tab", "Tab")
+# Enter in a cell being edited keeps its text and goes to the next row, the
+# editing ended; Enter with no cell open is OK.
+CELL_THEN_OK = ("Return", "Return")
 
 
 def expect_untouched(folder, fixture):
@@ -356,7 +428,7 @@ def case_ok_writes_names(app, folder):
     app.type("Wall")
     app.keys("Down")
     app.type("Door")
-    app.keys("Return")       # OK is the default button; the cell editor is still open
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "1F", 1: "Roof"}, {0: "Wall", 1: "Door"})))
     expect_no_leftovers(folder)
@@ -376,6 +448,7 @@ def case_cancel_button_writes_nothing(app, folder):
     app.type("Lost")
     _, height = app.client_size()
     app.click(100 + 65, height - 41 + 4 + 17)  # the middle of Button2
+    app.confirm("y")          # leaving with an edit is asked about: yes
     assert_exit(app)
     expect_untouched(folder, FIXTURE)
     expect_no_leftovers(folder)
@@ -385,6 +458,7 @@ def case_cancel_accelerator_writes_nothing(app, folder):
     app.keys(*TO_GROUP_GRID)
     app.type("Lost")
     app.keys("alt+n")
+    app.confirm("y")
     assert_exit(app)
     expect_untouched(folder, FIXTURE)
 
@@ -393,6 +467,7 @@ def case_close_box_writes_nothing(app, folder):
     app.keys(*TO_GROUP_GRID)
     app.type("Lost")
     app.request_close()
+    app.confirm("y")
     assert_exit(app)
     expect_untouched(folder, FIXTURE)
     expect_no_leftovers(folder)
@@ -402,6 +477,7 @@ def case_alt_f4_writes_nothing(app, folder):
     app.keys(*TO_GROUP_GRID)
     app.type("Lost")
     app.keys("alt+F4")
+    app.confirm("y")
     assert_exit(app)
     expect_untouched(folder, FIXTURE)
 
@@ -436,7 +512,7 @@ def case_ok_on_page_five(app, folder):
     app.type("first")
     app.keys("ctrl+End")      # layer F-F, scrolled into view
     app.type("last")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "Five"}, {0: "first", 255: "last"})))
 
@@ -451,7 +527,7 @@ def case_editor_closes_when_its_cell_scrolls_away(app, folder):
     app.session.xdotool("click", "--repeat", "5", "--delay", "100", "5")    # the wheel down: 15 rows
     time.sleep(0.3)
     app.type("X")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({}, {0: "X"})))
 
@@ -473,7 +549,7 @@ def case_preset_keeps_geometry_and_page(app, folder):
     app.session.xdotool("mousemove", "--window", app.window, "155", "150")
     app.session.xdotool("mouseup", "1")
     time.sleep(0.3)
-    app.keys("Return")
+    app.keys("alt+y")       # OK (a cell may still be open)
     assert_exit(app)
     expected = utf8_file(naming_lines({0: "Five"}))
     expect_written(folder, expected)
@@ -511,7 +587,7 @@ def case_splitter_snaps_closed(app, folder):
     time.sleep(0.3)
     app.keys("Tab", "Tab", "Tab")  # Edit1, Button3, then the layer grid: the empty group grid takes no focus
     app.type("Wall")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({}, {0: "Wall"})))
     if preset_lines(folder)[4] != "0":
@@ -543,14 +619,31 @@ def case_clear_answered_yes_empties_page(app, folder):
 
 
 def case_no_exchange_file(app, folder):
-    """Without an exchange file the window opens as usual and OK creates the
-    file in the ANSI code page (no mark), restoring group 0 and layer 0."""
+    """Without an exchange file (the tool started without the host, or from
+    a .bat without #cd) the window opens as usual and the status label says
+    so and what to check; an environment file held by another program
+    imports nothing and the label says why. OK creates the exchange file in
+    the ANSI code page (no mark), restoring group 0 and layer 0, and the
+    label says so before the window goes."""
+    expect_said(status_label(app.session), "JWC_TEMP.TXT がありません", "REM #cd")
     app.keys(*TO_GROUP_GRID)
     app.type("1F")
     app.keys("Down")
     app.type("通り芯")
-    app.keys("Return")
+    holder = start_helper(app.session, app.session.hold_file, windows_path(folder / JWF_NAME), ready="held")
+    try:
+        import_through_dialog(app, windows_path(folder / JWF_NAME))
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while "を読み込めませんでした" not in status_label(app.session) and time.monotonic() < deadline:
+            time.sleep(0.3)
+        expect_said(status_label(app.session), f"{JWF_NAME} を読み込めませんでした（理由: ")
+    finally:
+        end_helper(holder)
+    watch = LabelWatch(app.session)
+    app.keys("alt+y")
     assert_exit(app)
+    if "ページを保存し、JWC_TEMP.TXT を新しく作りました" not in watch.finish():
+        raise Failure(f"the status label showed {watch.texts}, never that the exchange file was made")
     # Shift-JIS under a Japanese locale; elsewhere the code page's "?".
     codepage = "cp932" if app.session.locale.startswith("ja") else "cp1252"
     lines = naming_lines({0: "1F", 1: "通り芯"})
@@ -690,6 +783,12 @@ def prepare_jwf(folder):
     ]))
 
 
+def prepare_jwf_alone(folder):
+    """The environment file beside the program, no exchange file."""
+    prepare_jwf(folder)
+    (folder / EXCHANGE).unlink()
+
+
 def windows_path(path):
     """The path as Wine shows a Unix path: on drive Z:."""
     return "Z:" + str(path).replace("/", "\\")
@@ -744,29 +843,43 @@ def prepare_fixture_and_preset(folder):
     (folder / PRESET).write_bytes(old_preset())
 
 
-def case_folder_without_new_files_rewrites_in_place(app, folder):
-    """OK in a folder where existing files may be rewritten but no file can be
-    created or renamed (chattr +i): the exchange file and the preset file are
-    rewritten in place, and nothing else appears."""
+def refuse_new_files(folder):
+    """Makes the folder refuse new files (chattr +i): its files may still be
+    rewritten, none created, renamed or removed. Skipped where it cannot."""
     if not shutil.which("chattr"):
         raise Skipped("chattr is not installed")
     result = subprocess.run(["chattr", "+i", str(folder)], capture_output=True, text=True, timeout=STEP_TIMEOUT)
     if result.returncode != 0:
         raise Skipped(f"chattr +i is not available here: {result.stderr.strip() or result.returncode}")
     try:
+        (folder / "probe").write_bytes(b"")
+    except OSError:
+        return
+    (folder / "probe").unlink(missing_ok=True)
+    accept_new_files(folder)
+    raise Skipped("chattr +i does not keep files out of the folder here")
+
+
+def accept_new_files(folder):
+    subprocess.run(["chattr", "-i", str(folder)], capture_output=True, timeout=STEP_TIMEOUT)
+
+
+def case_folder_without_new_files_rewrites_in_place(session, folder):
+    """OK in a folder where existing files may be rewritten but no file can be
+    created or renamed (chattr +i, from before the start): the exchange file
+    and the preset file are rewritten in place, and nothing else appears."""
+    refuse_new_files(folder)
+    try:
+        app = App(session, folder)
         try:
-            (folder / "probe").write_bytes(b"")
-        except OSError:
-            pass
-        else:
-            (folder / "probe").unlink(missing_ok=True)
-            raise Skipped("chattr +i does not keep files out of the folder here")
-        app.keys(*TO_GROUP_GRID)
-        app.type("Changed")
-        app.keys("Return")
-        assert_exit(app)
+            app.keys(*TO_GROUP_GRID)
+            app.type("Changed")
+            app.keys(*CELL_THEN_OK)
+            assert_exit(app)
+        finally:
+            app.stop()
     finally:
-        subprocess.run(["chattr", "-i", str(folder)], capture_output=True, timeout=STEP_TIMEOUT)
+        accept_new_files(folder)
     expect_written(folder, utf8_file(naming_lines({0: "Changed"}, {0: "keep", 255: "末尾"})))
     page2 = preset_lines(folder)[7 + 273:7 + 2 * 273]
     if page2[0] != "kept" or page2[1] != "Changed" or page2[17] != "keep" or page2[17 + 255] != "末尾":
@@ -781,6 +894,7 @@ def case_clear_then_cancel_keeps_files(app, folder):
     app.keys("space")
     app.confirm("Return")
     app.keys("alt+n")
+    app.confirm("y")          # the Clear is an edit: leaving without it is asked about
     assert_exit(app)
     if (folder / PRESET).read_bytes() != old_preset():
         raise Failure("the preset file was changed")
@@ -802,8 +916,9 @@ def prepare_geometry(geometry):
 
 def case_off_screen_place_opens_in_sight(app, folder):
     """A place far off the screen (preset lines 1 and 2): the window opens
-    on the screen, centred, with the stored size; OK works and records the
-    place where the window was shown."""
+    on the screen, centred, with the stored size; OK works and, the window
+    not moved, keeps the place stored (the screen it names may be back at
+    the next start)."""
     x, y, width, height = x_geometry(app)
     if x < 0 or y < 0 or x + width > SCREEN[0] or y + height > SCREEN[1]:
         raise Failure(f"window at {[x, y, width, height]} (X), not within the screen {SCREEN}")
@@ -811,12 +926,11 @@ def case_off_screen_place_opens_in_sight(app, folder):
         raise Failure(f"window at {[x, y, width, height]} (X), not centred on the screen {SCREEN}")
     app.keys(*TO_GROUP_GRID)
     app.type("Seen")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "Seen"})))
-    left, top, outer_width, outer_height, _ = (int(v) for v in preset_lines(folder)[:5])
-    if [outer_width, outer_height] != [480, 320] or not (left <= x and top <= y and x + width <= left + outer_width):
-        raise Failure(f"recorded {[left, top, outer_width, outer_height]}, not the window shown at {[x, y, width, height]}")
+    if preset_lines(folder)[:5] != ["-100000", "-100000", "480", "320", "240"]:
+        raise Failure(f"recorded {preset_lines(folder)[:5]}, not the place and size stored")
 
 
 def case_widest_panel_shows_both_grids(app, folder):
@@ -828,7 +942,7 @@ def case_widest_panel_shows_both_grids(app, folder):
     app.type("Group")
     app.keys("Tab")          # the layer-name grid
     app.type("Layer")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "Group"}, {0: "Layer"})))
     width = int(preset_lines(folder)[4])
@@ -862,6 +976,34 @@ def release_held_file(holder):
         raise Failure("hold_file did not let the file go")
 
 
+@contextlib.contextmanager
+def started_while_held(session, folder, name):
+    """The program started while another program holds the file `name` of
+    its folder for longer than the start waits. Yields the program, once the
+    warning at start has been read and closed with Enter, the holder and what
+    the warning said; on the way out the program is stopped and the holder
+    ended, and a failure leaves a picture of the screen beside the folder."""
+    session.wait_wine()
+    holder = start_helper(session, session.hold_file, windows_path(folder / name), ready="held")
+    try:
+        app = App(session, folder, wait_wine=False)
+        try:
+            box = session.find_window(WARNING_TITLE, STEP_TIMEOUT)
+            if not box:
+                raise Failure("no warning at start")
+            said = window_text(session, WARNING_TITLE)
+            app.keys("Return", window=box)
+            session.wait_window_gone(WARNING_TITLE)
+            yield app, holder, said
+        except Exception:
+            session.screenshot(folder.parent / (folder.name + ".png"))
+            raise
+        finally:
+            app.stop()
+    finally:
+        release_held_file(holder)
+
+
 def case_held_preset_kept_with_warning(session, folder):
     """A preset file that another program holds open for writing while the
     program starts: a warning says that the stored pages could not be read
@@ -870,35 +1012,15 @@ def case_held_preset_kept_with_warning(session, folder):
     file, which could now be written, stays byte for byte as it was."""
     if not session.hold_file:
         raise Skipped("the hold_file helper was not given (--hold-file)")
-    session.wait_wine()
-    holder = subprocess.Popen([session.wine_run, str(session.hold_file), windows_path(folder / PRESET)],
-                              env=session.env(), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE)
-    try:
-        if holder.stdout.readline().strip() != b"held":
-            raise Failure(f"hold_file could not hold the preset file: {holder.stderr.read().decode()[-300:]}")
-        app = App(session, folder, wait_wine=False)
-        try:
-            box = session.find_window(WARNING_TITLE, STEP_TIMEOUT)
-            if not box:
-                raise Failure("no warning appeared")
-            time.sleep(0.3)
-            app.keys("Return", window=box)
-            session.wait_window_gone(WARNING_TITLE)
-            # Only what the program remembers of the failed read keeps the
-            # preset file from being written at OK now.
-            release_held_file(holder)
-            app.keys(*TO_GROUP_GRID)
-            app.type("New")
-            app.keys("Return")
-            assert_exit(app)
-        except Exception:
-            session.screenshot(folder.parent / (folder.name + ".png"))
-            raise
-        finally:
-            app.stop()
-    finally:
+    with started_while_held(session, folder, PRESET) as (app, holder, said):
+        expect_said(said, "保存されているページ（t506.dat）を読み込めませんでした。")
+        # Only what the program remembers of the failed read keeps the
+        # preset file from being written at OK now.
         release_held_file(holder)
+        app.keys(*TO_GROUP_GRID)
+        app.type("New")
+        app.keys(*CELL_THEN_OK)
+        assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "New"})))
     if (folder / PRESET).read_bytes() != old_preset():
         raise Failure("the preset file was changed")
@@ -917,7 +1039,7 @@ def case_read_only_preset_kept(app, folder):
     app.type("Changed")
     if app.session.find_window(WARNING_TITLE, 1):
         raise Failure("a warning appeared for a preset file that can be read")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "Changed"}, {0: "keep", 255: "末尾"})))
     if (folder / PRESET).read_bytes() != old_preset():
@@ -958,15 +1080,24 @@ def end_helper(process):
     return out.decode("utf-8", "replace")
 
 
-def dismiss_warning(app):
-    """The warning OK shows when something could not be saved: there, then
-    closed with Enter."""
+def answer_warning(app, key, read=False):
+    """The warning OK shows when a file could not be saved (再試行 R, 戻る B,
+    終了 E): there, then answered with `key`. Returns what it said, when asked
+    to read it."""
     box = app.session.find_window(WARNING_TITLE, STEP_TIMEOUT)
     if not box:
         raise Failure("no warning appeared")
     time.sleep(0.3)
-    app.keys("Return", window=box)
+    said = window_text(app.session, WARNING_TITLE) if read else None
+    app.keys(key, window=box)
     app.session.wait_window_gone(WARNING_TITLE)
+    time.sleep(0.3)
+    return said
+
+
+def end_at_warning(app):
+    """The user ends (終了) with what could be written."""
+    return answer_warning(app, "e")
 
 
 HOST_EXCHANGE = b"\xef\xbb\xbfhq\r\n" + FIXTURE.read_bytes()[3:]  # as the host writes it: "hq" first
@@ -992,7 +1123,7 @@ def case_held_exchange_file_waited_out(app, folder):
     try:
         app.keys(*TO_GROUP_GRID)
         app.type("Changed")
-        app.keys("Return")
+        app.keys(*CELL_THEN_OK)
         deadline = time.monotonic() + STEP_TIMEOUT
         while not list(folder.glob(EXCHANGE + ".*.tmp")):
             if time.monotonic() > deadline:
@@ -1016,7 +1147,7 @@ def case_held_preset_file_waited_out(app, folder):
     holder = start_helper(app.session, app.session.hold_file, "--ms", "2000", windows_path(folder / PRESET),
                           ready="held")
     try:
-        app.keys("Return")
+        app.keys(*CELL_THEN_OK)
         assert_exit(app)
     finally:
         said = end_helper(holder)
@@ -1038,7 +1169,7 @@ def case_scanner_opening_new_files_loses_nothing(session, folder):
         try:
             app.keys(*TO_GROUP_GRID)
             app.type("Changed")
-            app.keys("Return")
+            app.keys(*CELL_THEN_OK)
             assert_exit(app)
         finally:
             app.stop()
@@ -1055,14 +1186,15 @@ def case_scanner_opening_new_files_loses_nothing(session, folder):
 
 def ok_with_file_held_long(app, folder, held):
     """OK while the file `held` is held for longer than the program waits:
-    a warning says what could not be saved, and why; nothing is left beside
-    the files (no file of the program's, none of the system's)."""
+    a warning says what could not be saved, and why, and the user ends there
+    (終了); nothing is left beside the files (no file of the program's, none
+    of the system's)."""
     holder = start_helper(app.session, app.session.hold_file, windows_path(folder / held), ready="held")
     try:
         app.keys(*TO_GROUP_GRID)
         app.type("Changed")
-        app.keys("Return")
-        dismiss_warning(app)
+        app.keys(*CELL_THEN_OK)
+        end_at_warning(app)
         assert_exit(app)
         expect_no_leftovers(folder)
     finally:
@@ -1087,34 +1219,84 @@ def case_exchange_held_long_is_told(app, folder):
     expect_pages_saved(folder)
 
 
-def case_second_copy_defers_to_first(app, folder):
-    """A second copy started in the same folder says that one runs there
-    already and ends without touching a file; the first copy goes on and
-    its OK writes both files."""
-    log = open(folder.parent / (folder.name + ".second.log"), "wb")
-    second = subprocess.Popen([app.session.wine_run, "t506.exe"], cwd=folder, env=app.session.env(),
+LOCK_FILE = "t506_実行中.lock"  # the file by which a copy claims its folder while it runs
+
+
+def second_copy_refused(app, command, cwd, what, env=None):
+    """A second copy started by `command` in `cwd`: it says that one runs
+    in the folder already and ends at once, with code 0."""
+    log = open(app.folder.parent / (app.folder.name + ".second.log"), "ab")
+    second = subprocess.Popen([app.session.wine_run, *command], cwd=cwd, env=env or app.session.env(),
                               stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
     try:
         box = app.session.find_window(NOTICE_TITLE, START_TIMEOUT)
         if not box:
-            raise Failure("the second copy said nothing")
+            raise Failure(f"the second copy {what} said nothing")
         time.sleep(0.3)
         app.keys("Return", window=box)
         code = second.wait(STEP_TIMEOUT)
         if code != 0:
-            raise Failure(f"the second copy ended with code {code}")
+            raise Failure(f"the second copy {what} ended with code {code}")
     finally:
         if second.poll() is None:
             os.killpg(second.pid, signal.SIGKILL)
             second.wait()
         log.close()
+
+
+def light_prefix_beside(prefix, path):
+    """A Wine prefix of its own (its own Wine server, as another session or
+    PC has) made in a moment: the registry of `prefix` copied, its drive C:
+    and drive letters shared."""
+    path.mkdir()
+    for name in ("system.reg", "user.reg", "userdef.reg", ".update-timestamp"):
+        shutil.copy2(prefix / name, path / name)
+    for name in ("drive_c", "dosdevices"):
+        (path / name).symlink_to(prefix / name)
+    return path
+
+
+def free_drive_letter(prefix):
+    devices = prefix / "dosdevices"
+    return next(letter for letter in "yxwvutsrqponmlkjihgfed" if not (devices / f"{letter}:").exists())
+
+
+def case_second_copy_defers_to_first(app, folder):
+    """A second copy started in the same folder says that one runs there
+    already and ends without touching a file, however the folder is named:
+    by the same path, as the root of another drive letter (a link in the
+    prefix's dosdevices), through a symbolic link to it, and from another
+    Wine prefix (another Wine server: a session or PC of its own, which
+    meets the claim by its locked byte). While the first copy runs its
+    claim's file stands in the folder; it goes with the first copy, whose
+    OK writes both files."""
+    if not (folder / LOCK_FILE).exists():
+        raise Failure(f"no {LOCK_FILE} in the folder while the program runs")
+    second_copy_refused(app, ["t506.exe"], folder, "by the same path")
+    letter = free_drive_letter(app.session.prefix)
+    drive = app.session.prefix / "dosdevices" / f"{letter}:"
+    link = folder.parent / (folder.name + "-link")
+    try:
+        drive.symlink_to(folder)
+        second_copy_refused(app, [f"{letter.upper()}:\\t506.exe"], folder.parent, "in a drive's root")
+        link.symlink_to(folder)
+        second_copy_refused(app, ["t506.exe"], link, "through a symbolic link")
+    finally:
+        drive.unlink(missing_ok=True)
+        link.unlink(missing_ok=True)
+    other = copy.copy(app.session)
+    other.prefix = light_prefix_beside(app.session.prefix, folder.parent / (folder.name + "-other-prefix"))
+    try:
+        second_copy_refused(app, ["t506.exe"], folder, "from another Wine prefix", env=other.env())
+    finally:
+        other.stop_wine()
     if (folder / EXCHANGE).read_bytes() != HOST_EXCHANGE or (folder / PRESET).read_bytes() != old_preset():
-        raise Failure("the second copy changed a file")
+        raise Failure("a second copy changed a file")
     if app.window not in app.session.xdotool("search", "--onlyvisible", "--name", TITLE, check=False).split():
         raise Failure("the first copy's window is gone")
     app.keys(*TO_GROUP_GRID)
     app.type("Changed")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, EDITED)
     expect_pages_saved(folder)
@@ -1153,8 +1335,8 @@ def case_full_disk_is_told(session, folder):
         try:
             app.keys(*TO_GROUP_GRID)
             app.type("Changed")
-            app.keys("Return")
-            dismiss_warning(app)
+            app.keys(*CELL_THEN_OK)
+            end_at_warning(app)
             assert_exit(app)
         finally:
             app.stop()
@@ -1170,34 +1352,205 @@ def prepare_exchange_only(folder):
     (folder / EXCHANGE).write_bytes(HOST_EXCHANGE)
 
 
-def case_folder_refusing_new_files_without_preset_is_told(app, folder):
+def case_folder_refusing_new_files_without_preset_is_told(session, folder):
     """A folder where files may be rewritten but none created (chattr +i),
-    without a preset file yet: the exchange file is rewritten in place, and
-    a warning says that the pages could not be saved."""
-    result = subprocess.run(["chattr", "+i", str(folder)], capture_output=True, text=True, timeout=STEP_TIMEOUT)
-    if result.returncode != 0:
-        raise Failure(f"chattr +i failed: {result.stderr.strip() or result.returncode}")
+    without a preset file yet: the program cannot claim the folder by a
+    file, and a second copy is refused by the mutex; the exchange file is
+    rewritten in place, and a warning says that the pages could not be
+    saved."""
+    refuse_new_files(folder)
     try:
-        app.keys(*TO_GROUP_GRID)
-        app.type("Changed")
-        app.keys("Return")
-        dismiss_warning(app)
-        assert_exit(app)
+        app = App(session, folder)
+        try:
+            second_copy_refused(app, ["t506.exe"], folder, "in a folder that refuses new files")
+            app.keys(*TO_GROUP_GRID)
+            app.type("Changed")
+            app.keys(*CELL_THEN_OK)
+            end_at_warning(app)
+            assert_exit(app)
+        finally:
+            app.stop()
     finally:
-        subprocess.run(["chattr", "-i", str(folder)], capture_output=True, timeout=STEP_TIMEOUT)
+        accept_new_files(folder)
     expect_written(folder, utf8_file(naming_lines({0: "Changed"})))
     if (folder / PRESET).exists():
         raise Failure("a preset file appeared in a folder that refuses new files")
     expect_no_leftovers(folder)
 
 
+# --- What the start and OK tell: holds, a way back, names the code page lacks, leaving ----------
+
+# The host's file with "hq" first, in UTF-8 with its mark; group 2 and layer 5 current.
+HOST_EXCHANGE_G2L5 = utf8_file(["hq", "lg2", "ly5"])
+
+
+def prepare_host_exchange_g2l5(folder):
+    (folder / EXCHANGE).write_bytes(HOST_EXCHANGE_G2L5)
+
+
+def expect_running(app, after):
+    time.sleep(0.3)
+    if app.process.poll() is not None:
+        raise Failure(f"the program ended after {after}")
+
+
+def expect_said(text, *parts):
+    for part in parts:
+        if part not in text:
+            raise Failure(f"the message lacks {part!r}: {text!r}")
+
+
+def case_exchange_held_at_start_told_and_read_again(session, folder):
+    """The exchange file held by another program while the tool starts and
+    after the wait: a warning says so before any editing, and what OK will
+    do. OK reads it again; still held, it writes no name (no other encoding,
+    no other layer group) and offers a way back; once the hold is over, OK
+    writes the names in UTF-8 with the mark and restores group 2, layer 5."""
+    with started_while_held(session, folder, EXCHANGE) as (app, holder, said):
+        expect_said(said, "交換ファイル（JWC_TEMP.TXT）を読み込めませんでした。", "［ＯＫ］を押したときにもう一度読み込みます。")
+        app.keys(*TO_GROUP_GRID)
+        app.type("Held")
+        app.keys("alt+y")
+        expect_said(answer_warning(app, "b", read=True), "読み込めないため、レイヤ名を書き込めません。", "［戻る］")
+        expect_running(app, "戻る")
+        if (folder / EXCHANGE).read_bytes() != HOST_EXCHANGE_G2L5:
+            raise Failure("the exchange file was changed although it could not be read")
+        release_held_file(holder)
+        app.keys("alt+y")
+        assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "Held"}, current=(2, 5))))
+    if preset_lines(folder)[8] != "Held":
+        raise Failure(f"the preset file holds {preset_lines(folder)[8]!r} as group 0 of page 1")
+    expect_no_leftovers(folder)
+
+
+def case_short_holds_at_start_cost_a_short_wait(session, folder):
+    """The exchange file and the preset file held for 2 s from just before
+    the start, as a scanner may: the start waits them out without a word,
+    the page chosen last opens with its names, and OK writes both files."""
+    session.wait_wine()
+    holders = [start_helper(session, session.hold_file, "--ms", "2000", windows_path(folder / name), ready="held")
+               for name in (EXCHANGE, PRESET)]
+    try:
+        app = App(session, folder, wait_wine=False)
+        try:
+            if session.find_window(WARNING_TITLE, 1):
+                raise Failure("a warning appeared for holds that ended within the wait")
+            app.keys(*TO_GROUP_GRID)  # page 2, group 0 holds 残す
+            app.type("Changed")
+            app.keys(*CELL_THEN_OK)
+            assert_exit(app)
+        finally:
+            app.stop()
+    finally:
+        said_by = [end_helper(holder) for holder in holders]
+    if not all("released" in out for out in said_by):
+        raise Failure("hold_file did not hold both files to the end")
+    expect_written(folder, EDITED)
+    expect_pages_saved(folder)
+
+
+def case_refused_save_retried_or_returned_from(app, folder):
+    """The preset file held longer than the wait at OK: the warning offers
+    再試行, 戻る and 終了. 戻る leaves the window with every edit and the
+    exchange file as the host wrote it; OK again, the hold over by 再試行,
+    saves the pages and writes every name typed."""
+    holder = start_helper(app.session, app.session.hold_file, windows_path(folder / PRESET), ready="held")
+    try:
+        app.keys(*TO_GROUP_GRID)  # page 2, group 0 holds 残す
+        app.type("Changed")
+        app.keys("alt+y")
+        expect_said(answer_warning(app, "b", read=True), "ページ（t506.dat）を保存できませんでした。", "［再試行］",
+                    "［戻る］", "［終了］")
+        expect_running(app, "戻る")
+        if (folder / EXCHANGE).read_bytes() != HOST_EXCHANGE or (folder / PRESET).read_bytes() != old_preset():
+            raise Failure("a file was changed before the pages could be saved")
+        app.click(GROUP_NAME_X, ROW_Y[1])  # group 1
+        app.type("More")
+        app.keys("alt+y")
+        box = app.session.find_window(WARNING_TITLE, STEP_TIMEOUT)
+        if not box:
+            raise Failure("no warning at the second OK")
+        end_helper(holder)
+        answer_warning(app, "r")
+        assert_exit(app)
+    finally:
+        if holder.poll() is None:
+            end_helper(holder)
+    expect_written(folder, utf8_file(naming_lines({0: "Changed", 1: "More"}, {0: "keep", 255: "末尾"})))
+    page2 = preset_lines(folder)[7 + 273:7 + 2 * 273]
+    if page2[1:3] != ["Changed", "More"]:
+        raise Failure(f"page 2 of the preset file holds {page2[1:3]}")
+    expect_no_leftovers(folder)
+
+
+def case_names_outside_the_code_page_shown_first(app, folder):
+    """Names typed through the input method that Shift-JIS lacks (😀, 𠮷):
+    OK shows them, with the page, the row and the characters, before they
+    become "?". 戻る writes nothing; 続ける writes "??" as the conversion
+    gives it; the preset file keeps them whole."""
+    if not app.session.locale.startswith("ja"):
+        raise Skipped(f"needs code page 932 (a ja_JP locale), not {app.session.locale}")
+    if not app.session.ime_burst:
+        raise Failure("the ime_burst helper was not given (--ime-burst)")
+    app.keys(*TO_GROUP_GRID)             # page 3, group 0
+    ime(app, "😀絵文字", into="T506StringGrid")
+    app.keys("Tab")                      # the layer-name grid, 0-0
+    ime(app, "𠮷野家", into="T506StringGrid")
+    app.keys("alt+y")
+    box = app.session.find_window(CONFIRM_TITLE, STEP_TIMEOUT)
+    if not box:
+        raise Failure("the names were not shown")
+    expect_said(window_text(app.session, CONFIRM_TITLE), "ページ③ レイヤグループ 0「😀絵文字」: 😀",
+                "ページ③ レイヤ 0-0「𠮷野家」: 𠮷", "「?」")
+    app.confirm("b")                     # 戻る
+    expect_running(app, "戻る")
+    if (folder / EXCHANGE).read_bytes() != sjis_file(SJIS_EXCHANGE):
+        raise Failure("the exchange file was changed before the user went on")
+    app.keys("alt+y")
+    app.confirm("c")                     # 続ける
+    assert_exit(app)
+    groups, layers = dict(PAGE3_GROUPS), dict(PAGE3_LAYERS)
+    groups[0], layers[0] = "??絵文字", "??野家"
+    expect_written(folder, sjis_file(naming_lines(groups, layers, current=(2, 5))))
+    _, kept_groups, kept_layers = preset_page(folder, 3)
+    if (kept_groups[0], kept_layers[0]) != ("😀絵文字", "𠮷野家"):
+        raise Failure(f"the preset file keeps {kept_groups[0]!r}, {kept_layers[0]!r}")
+
+
+def case_escape_after_conversion_asks_first(app, folder):
+    """An input-method user's Escapes after an edit: the first takes back the
+    cell being converted in, the next is Cancel and asks before the other
+    edits are lost (いいえ the default), the third closes the question; the
+    tool stays, and OK saves the edit."""
+    if not app.session.ime_burst:
+        raise Failure("the ime_burst helper was not given (--ime-burst)")
+    app.keys(*TO_GROUP_GRID)  # page 2, group 0: 残す
+    app.type("Kept")
+    app.keys("Down")          # group 1, the editor still open
+    ime(app, "変換", into="Edit")
+    app.keys("Escape", "Escape")
+    box = app.session.find_window(CONFIRM_TITLE, STEP_TIMEOUT)
+    if not box:
+        raise Failure("Cancel with an edit did not ask")
+    expect_said(window_text(app.session, CONFIRM_TITLE), "変更を保存せずに終了しますか", "はい(&Y)", "いいえ(&N)")
+    app.keys("Escape", window=box)
+    app.session.wait_window_gone(CONFIRM_TITLE)
+    expect_running(app, "three Escapes")
+    app.keys("alt+y")
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({0: "Kept", 1: "二階"}, EDIT_PAGE2[2])))
+
+
 # --- Typing through an input method ------------------------------------------------------
 
-def ime(app, argument, into):
+def ime(app, *arguments, into):
     """The helper plays an input method on the control that has the focus:
     "--start" starts a composition, any other text is committed as one burst
-    of WM_IME_CHAR. into: the window class that must get it."""
-    command = [app.session.wine_run, str(app.session.ime_burst), argument]
+    of WM_IME_CHAR ("--enter" after it: confirmed by the input method's own
+    Enter). into: the window class that must get it."""
+    argument = " ".join(arguments)
+    command = [app.session.wine_run, str(app.session.ime_burst), *arguments]
     result = subprocess.run(command, env=app.session.env(), stdin=subprocess.DEVNULL, capture_output=True,
                             text=True, timeout=START_TIMEOUT)
     if result.returncode != 0:
@@ -1226,7 +1579,7 @@ def case_ime_burst_lands_whole(app, folder):
     app.keys("shift+Tab", "Tab")         # editing ends; the grid has the focus again
     ime(app, "--start", into="T506StringGrid")
     ime(app, layer, into="Edit")         # the cell editor took the composition over
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: group}, {0: layer})))
     if preset_lines(folder)[7] != comment:
@@ -1279,12 +1632,6 @@ def expect_preset_group(folder, page, group, want):
         raise Failure(f"page {page} keeps {got!r} as the name of group {group:X}, expected {want!r}")
 
 
-def expect_running(app, after):
-    time.sleep(0.3)
-    if app.process.poll() is not None:
-        raise Failure(f"the program ended after {after}")
-
-
 # Page 2 (chosen last) and page 3 hold names of their own.
 EDIT_PAGE2 = ("二", {0: "残す", 1: "二階"}, {0: "keep", 255: "末尾"})
 EDIT_PAGE3 = ("三", {0: "三階"}, {0: "third"})
@@ -1313,6 +1660,30 @@ def case_escape_in_cell_gives_back_its_text(app, folder):
     app.keys("Return")        # OK
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "残す", 1: "Kept"}, EDIT_PAGE2[2])))
+
+
+def case_enter_in_cell_moves_down_and_enter_is_ok(app, folder):
+    """Enter in a cell being edited keeps its text, ends the editing and
+    goes one row down (Shift+Enter one up), as in a spreadsheet: the Enter
+    that confirms an input method's conversion and a habitual Enter after
+    it leave the tool open; Enter with no cell open is OK."""
+    if not app.session.ime_burst:
+        raise Failure("the ime_burst helper was not given (--ime-burst)")
+    app.keys(*TO_GROUP_GRID, "Tab")      # the layer-name grid, 0-0
+    app.keys("Down", "Down")
+    app.type("two")                      # 0-2
+    app.keys("shift+Return")             # 0-1, no cell open
+    expect_running(app, "Shift+Enter in a cell")
+    ime(app, "--start", into="T506StringGrid")
+    ime(app, "壁𩸽", "--enter", into="Edit")  # the conversion, confirmed by the input method's Enter,
+    app.keys("Return")                   # and a habitual Enter after it: 0-2
+    expect_running(app, "two Enters after a conversion")
+    app.type("three")                    # in place of "two": the cursor went one row down
+    app.keys("Return")                   # 0-3, no cell open
+    expect_running(app, "Enter in a cell")
+    app.keys("Return")                   # OK
+    assert_exit(app)
+    expect_written(folder, utf8_file(naming_lines({}, {1: "壁𩸽", 2: "three"})))
 
 
 def case_page_switch_ends_cell_editing(app, folder):
@@ -1538,6 +1909,8 @@ DESIGN_LABEL1 = 58      # "コメント" in Tahoma 13 px and its margin: shows t
 
 # Place, outer size and panel width kept in the preset file of these cases.
 DPI_GEOMETRY = ["60", "40", "480", "320", "240"]
+# A window kept larger than the screen: at 192 DPI it would be 2400 x 1800.
+LARGE_GEOMETRY = ["60", "40", "1200", "900", "240"]
 
 
 def scaled(value, dpi):
@@ -1618,18 +1991,29 @@ def expect_layout_at(measures, dpi, panel):
         raise Failure(f"at {dpi} DPI: " + "; ".join(wrong))
 
 
-def expect_kept_geometry(folder):
-    if preset_lines(folder)[:5] != DPI_GEOMETRY:
-        raise Failure(f"OK kept the geometry {preset_lines(folder)[:5]}, expected {DPI_GEOMETRY} as read")
+def expect_kept_geometry(folder, geometry=DPI_GEOMETRY):
+    if preset_lines(folder)[:5] != geometry:
+        raise Failure(f"OK kept the geometry {preset_lines(folder)[:5]}, expected {geometry} as read")
 
 
-def run_at_screen_dpi(session, folder, dpi):
+def fitted_on_screen(left, top, width, height):
+    """A window's outer rectangle moved onto the screen (Wine's work area is
+    the whole virtual screen), then shrunk to it."""
+    place = []
+    for start, size, screen in ((left, width, SCREEN[0]), (top, height, SCREEN[1])):
+        start = max(0, min(start, screen - size))
+        place.append((start, min(size, screen)))
+    return [place[0][0], place[1][0], place[0][1], place[1][1]]
+
+
+def run_at_screen_dpi(session, folder, dpi, geometry=DPI_GEOMETRY):
     """The program started on a screen of `dpi`: the window shows the kept
-    geometry at that density and every size of the layout scaled; names
-    typed into the scaled grids reach the exchange file, and OK keeps the
-    geometry as it was read. The place is not scaled: Wine never stretched
-    an older version, which kept the place as it saw it, in screen pixels.
-    A picture of the window is left beside the case's folder."""
+    geometry at that density, fitted onto the screen (moved, then shrunk),
+    and every size of the layout scaled; names typed into the scaled grids
+    reach the exchange file, and OK keeps the geometry as it was read. The
+    place is not scaled: Wine never stretched an older version, which kept
+    the place as it saw it, in screen pixels. A picture of the window is
+    left beside the case's folder."""
     set_screen_dpi(session, dpi)
     try:
         app = App(session, folder)
@@ -1637,10 +2021,11 @@ def run_at_screen_dpi(session, folder, dpi):
             measures = measure(session)
             if measures.dpi != dpi:
                 raise Failure(f"the window reports {measures.dpi} DPI, the prefix was set to {dpi}")
-            want = [int(DPI_GEOMETRY[0]), int(DPI_GEOMETRY[1])] + [scaled(int(v), dpi) for v in DPI_GEOMETRY[2:4]]
+            want = fitted_on_screen(int(geometry[0]), int(geometry[1]),
+                                    *[scaled(int(v), dpi) for v in geometry[2:4]])
             if measures.window != want:
                 raise Failure(f"the window is at {measures.window}, expected {want}")
-            expect_layout_at(measures, dpi, int(DPI_GEOMETRY[4]))
+            expect_layout_at(measures, dpi, int(geometry[4]))
             app.keys("Tab")                  # Edit1
             app.type("1F 平面図")
             app.keys("Tab", "Tab")           # the group-name grid
@@ -1655,7 +2040,7 @@ def run_at_screen_dpi(session, folder, dpi):
             time.sleep(0.5)
             subprocess.run(["import", "-window", app.window, str(folder.parent / f"{folder.name}.window.png")],
                            env=session.env(), capture_output=True, timeout=30)
-            app.keys("Return")
+            app.keys(*CELL_THEN_OK)
             assert_exit(app)
         except Exception:
             session.screenshot(folder.parent / (folder.name + ".png"))
@@ -1665,7 +2050,7 @@ def run_at_screen_dpi(session, folder, dpi):
     finally:
         set_screen_dpi(session, 96)
     expect_written(folder, utf8_file(naming_lines({0: "1F", 1: "2F", 2: "屋根"}, {0: "通り芯", 1: "壁", 2: "建具"})))
-    expect_kept_geometry(folder)
+    expect_kept_geometry(folder, geometry)
     if preset_lines(folder)[7] != "1F 平面図":
         raise Failure(f"the preset file holds the comment {preset_lines(folder)[7]!r}")
 
@@ -1692,7 +2077,9 @@ def case_dpi_144_scales_and_keeps_geometry(session, folder):
 
 
 def case_dpi_192_scales_and_keeps_geometry(session, folder):
-    run_at_screen_dpi(session, folder, 192)
+    """At 192 DPI a window kept at 1200 x 900 is fitted onto the screen,
+    OK and Cancel in sight, and keeps its size in the preset file."""
+    run_at_screen_dpi(session, folder, 192, LARGE_GEOMETRY)
 
 
 def case_dpi_change_rescales_the_window(app, folder):
@@ -1713,7 +2100,7 @@ def case_dpi_change_rescales_the_window(app, folder):
     if back.window != before.window or back.controls != before.controls or back.tab != before.tab:
         raise Failure(f"back at 96 DPI the window is {back.window}, {back.controls}; it was {before.window}, "
                       f"{before.controls}")
-    app.keys("Return")
+    app.keys(*CELL_THEN_OK)
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines({0: "Moved"})))
     expect_kept_geometry(folder)
@@ -1905,9 +2292,11 @@ def case_package_cancel_through_host(session, work):
     of the drawing changes; no preset file appears."""
     folder, bat = unzip_package(session)
     ways = [
-        ("Cancel", lambda app: app.click(100 + 65, app.client_size()[1] - 41 + 4 + 17)),  # the middle of Button2
-        ("Escape", lambda app: app.keys("Escape", "Escape")),  # the first ends the cell's editing
-        ("the close box", lambda app: app.request_close()),
+        # The middle of Button2; leaving with the edit is asked about.
+        ("Cancel", lambda app: (app.click(100 + 65, app.client_size()[1] - 41 + 4 + 17), app.confirm("y"))),
+        # The first takes the cell's edit back: nothing is left to ask about.
+        ("Escape", lambda app: app.keys("Escape", "Escape")),
+        ("the close box", lambda app: (app.request_close(), app.confirm("y"))),
     ]
     for way, end in ways:
         drawing = numbered_drawing("kept", 3, 4)
@@ -1941,10 +2330,11 @@ CASES = {
     "splitter_snaps_closed": (case_splitter_snaps_closed, True),
     "clear_answered_no_keeps_page": (case_clear_answered_no_keeps_page, True),
     "clear_answered_yes_empties_page": (case_clear_answered_yes_empties_page, True),
-    "no_exchange_file": (case_no_exchange_file, False),
+    "no_exchange_file": (case_no_exchange_file, prepare_jwf_alone),
     "preset_page_three_shift_jis": (case_preset_page_three_shift_jis, prepare_sjis_with_preset),
     "import_through_dialog": (case_import_through_dialog, prepare_jwf),
-    "folder_without_new_files_rewrites_in_place": (case_folder_without_new_files_rewrites_in_place, prepare_fixture_and_preset),
+    "folder_without_new_files_rewrites_in_place": (case_folder_without_new_files_rewrites_in_place,
+                                                   StartsItself(prepare_fixture_and_preset)),
     "clear_then_cancel_keeps_files": (case_clear_then_cancel_keeps_files, prepare_fixture_and_preset),
     "ime_burst_lands_whole": (case_ime_burst_lands_whole, True),
     "held_preset_kept_with_warning": (case_held_preset_kept_with_warning, StartsItself(prepare_fixture_and_preset)),
@@ -1958,12 +2348,22 @@ CASES = {
     "second_copy_defers_to_first": (case_second_copy_defers_to_first, prepare_host_exchange_and_preset),
     "full_disk_is_told": (case_full_disk_is_told, StartsItself(prepare_host_exchange_and_preset)),
     "folder_refusing_new_files_without_preset_is_told": (case_folder_refusing_new_files_without_preset_is_told,
-                                                         prepare_exchange_only),
+                                                         StartsItself(prepare_exchange_only)),
     "off_screen_place_opens_in_sight": (case_off_screen_place_opens_in_sight,
                                         prepare_geometry(["-100000", "-100000", "480", "320", "240"])),
     "widest_panel_shows_both_grids": (case_widest_panel_shows_both_grids,
                                       prepare_geometry(["50", "50", "480", "320", "2147483647"])),
+    "exchange_held_at_start_told_and_read_again": (case_exchange_held_at_start_told_and_read_again,
+                                                   StartsItself(prepare_host_exchange_g2l5)),
+    "short_holds_at_start_cost_a_short_wait": (case_short_holds_at_start_cost_a_short_wait,
+                                               StartsItself(prepare_host_exchange_and_preset)),
+    "refused_save_retried_or_returned_from": (case_refused_save_retried_or_returned_from,
+                                              prepare_host_exchange_and_preset),
+    "names_outside_the_code_page_shown_first": (case_names_outside_the_code_page_shown_first,
+                                                prepare_sjis_with_preset),
+    "escape_after_conversion_asks_first": (case_escape_after_conversion_asks_first, prepare_editing_pages),
     "escape_in_cell_gives_back_its_text": (case_escape_in_cell_gives_back_its_text, prepare_editing_pages),
+    "enter_in_cell_moves_down_and_enter_is_ok": (case_enter_in_cell_moves_down_and_enter_is_ok, True),
     "page_switch_ends_cell_editing": (case_page_switch_ends_cell_editing, prepare_editing_pages),
     "late_input_method_characters_stay_on_their_page": (case_late_input_method_characters_stay_on_their_page,
                                                         prepare_editing_pages),
@@ -1976,7 +2376,7 @@ CASES = {
     "dpi_144_scales_and_keeps_geometry": (case_dpi_144_scales_and_keeps_geometry,
                                           StartsItself(prepare_geometry(DPI_GEOMETRY))),
     "dpi_192_scales_and_keeps_geometry": (case_dpi_192_scales_and_keeps_geometry,
-                                          StartsItself(prepare_geometry(DPI_GEOMETRY))),
+                                          StartsItself(prepare_geometry(LARGE_GEOMETRY))),
     "dpi_change_rescales_the_window": (case_dpi_change_rescales_the_window, prepare_geometry(DPI_GEOMETRY)),
     # Cases that start from the release package, run by the host simulator.
     "package_ok_through_host": (case_package_ok_through_host, FROM_PACKAGE),
@@ -2072,6 +2472,7 @@ def main():
     parser.add_argument("--touch-new-files", type=Path, help="the helper program that opens each new file")
     parser.add_argument("--clipboard", type=Path, help="the helper program that sets and reads the clipboard")
     parser.add_argument("--measure-window", type=Path, help="the helper program that measures the window's controls")
+    parser.add_argument("--read-window", type=Path, help="the helper program that reads what a window says")
     args = parser.parse_args()
 
     work = args.work or Path(tempfile.mkdtemp(prefix="t506-e2e-"))
@@ -2087,7 +2488,8 @@ def main():
                       hold_file=args.hold_file.resolve() if args.hold_file else None,
                       touch_new_files=args.touch_new_files.resolve() if args.touch_new_files else None,
                       clipboard=args.clipboard.resolve() if args.clipboard else None,
-                      measure_window=args.measure_window.resolve() if args.measure_window else None)
+                      measure_window=args.measure_window.resolve() if args.measure_window else None,
+                      read_window=args.read_window.resolve() if args.read_window else None)
     try:
         session.start_wine()
         for name in names:

@@ -1,5 +1,5 @@
 // t506's OK in a folder, ended as a crash or a kill ends it: right after the
-// Nth file call of its saves (the exchange file, then t506.dat), counted
+// Nth file call of its saves (t506.dat, then the exchange file), counted
 // through the platform layer's table of file calls, the process ends on the
 // spot, with no cleanup of any kind. The crash test (EndedDuringOkTest.cpp)
 // starts it for N = 1, 2, ... and starts t506 anew after each.
