@@ -16,9 +16,9 @@
 //               they convert by the window's density, as this version does
 //               without it.
 //
-// Whole, the file has at least its 5467 lines, the last one ended: the start
-// takes back a whole copy that an interrupted save left beside it
-// (razodira::RecoverInterruptedSave) by that.
+// A whole file has at least its 5467 lines, the last one ended: by that the
+// start tells a whole copy that an interrupted save left beside it from a
+// cut one (razodira::RecoverInterruptedSave).
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -30,7 +30,7 @@ platform::SaveRecovery RecoverInterruptedSave(const std::u16string& path,
 
 bool Notice(std::u16string_view text) { return platform::WriteConsoleLine(text); }
 
-std::string ToUtf8(std::u16string_view text) { return platform::Utf16ToUtf8(text); }
+std::string ToUtf8(std::u16string_view text) { return platform::Utf16ToUtf8KeepingBytes(text); }
 
 std::u16string FromUtf8(std::string_view text) { return platform::Utf8ToUtf16(text); }
 

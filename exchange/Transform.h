@@ -32,10 +32,16 @@ std::u16string ExchangeFile();
 // The program's arguments after its name, as the .bat (or a shell) gave
 // them, in UTF-16 on every system. On Windows they come from the wide
 // command line, so Japanese arguments of a .bat in code page 932 arrive as
-// typed; on Linux from /proc/self/cmdline, decoded as UTF-8. No call from
-// main is needed: the library reads them from the system wherever it is
-// called. Empty where the system does not tell them (a POSIX system without
-// /proc).
+// typed, split as the C runtime splits argv: blanks (spaces, tabs) part
+// arguments outside double quotes; "" inside quotes is one quote ("a ""b""
+// c" is the argument a "b" c); backslashes are themselves except before a
+// quote, where 2n give n and the quote opens or closes, 2n + 1 give n and a
+// literal quote. On Linux from /proc/self/cmdline, decoded as UTF-8, with
+// each byte that is no UTF-8 kept as the lone surrogate U+DC80 to U+DCFF:
+// ToUtf8 turns such an argument back into its very bytes (a file name in
+// another encoding opens again). No call from main is needed: the library
+// reads them from the system wherever it is called. Empty where the system
+// does not tell them (a POSIX system without /proc).
 std::vector<std::u16string> Arguments();
 
 // At start, before a program reads a file of its own that it writes with
@@ -72,7 +78,10 @@ platform::SaveRecovery RecoverInterruptedSave(const std::u16string& path,
 // notice). False when it could not be written.
 bool Notice(std::u16string_view text);
 
-// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+// UTF-16 to UTF-8. A lone U+DC80 to U+DCFF becomes the byte 0x80 to 0xFF
+// (the form in which Arguments keeps a byte that is no UTF-8); any other lone
+// surrogate becomes U+FFFD. The files the library writes never hold such a
+// byte: there a lone surrogate is U+FFFD.
 std::string ToUtf8(std::u16string_view text);
 // UTF-8 to UTF-16; a malformed sequence becomes U+FFFD.
 std::u16string FromUtf8(std::string_view text);

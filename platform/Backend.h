@@ -85,12 +85,17 @@ inline PieceSource OnePiece(std::string& bytes) {
 // the better reason.
 bool WriteFileBytes(const std::u16string& path, const PieceSource& next, WriteFailure& why);
 
+// What the UTF-8 decoder makes of bytes that are no character.
+enum class Utf8Errors {
+    Replace,         // U+FFFD for a malformed or cut sequence, a surrogate's three-byte form included
+    KeepSurrogates,  // the same, but a surrogate's three-byte form gives the surrogate (Utf16ToWtf8's form)
+    KeepBytes,       // each byte of a malformed or cut sequence b as the lone surrogate U+DC00 + b
+};
+
 // The code-page-free decoders (Common.cpp), writing to out, which holds a
-// unit per byte; both return how many units they wrote. UTF-8: a malformed
-// or cut sequence becomes U+FFFD, and so does a surrogate's three-byte
-// form unless `surrogates` (the form of Utf16ToWtf8). UTF-16: an odd last
+// unit per byte; both return how many units they wrote. UTF-16: an odd last
 // byte is dropped.
-std::size_t DecodeUtf8(std::string_view bytes, char16_t* out, bool surrogates = false);
+std::size_t DecodeUtf8(std::string_view bytes, char16_t* out, Utf8Errors errors = Utf8Errors::Replace);
 std::size_t DecodeUtf16(std::string_view bytes, bool bigEndian, char16_t* out);
 
 // --- The copies a save makes beside its target ---------------------------------

@@ -16,6 +16,9 @@ namespace platform {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+// A byte that is no UTF-8, b, kept as the lone surrogate kKeptByte + b
+// (U+DC80 to U+DCFF: bytes below 0x80 are always characters).
+constexpr char16_t kKeptByte = 0xDC00;
 
 std::function<bool()>& EscapeHook() {
     static std::function<bool()> hook;
@@ -28,7 +31,9 @@ bool StartsWith(std::string_view bytes, std::string_view mark) {
 
 }  // namespace
 
-std::size_t DecodeUtf8(std::string_view bytes, char16_t* out, bool surrogates) {
+std::size_t DecodeUtf8(std::string_view bytes, char16_t* out, Utf8Errors errors) {
+    const bool surrogates = errors == Utf8Errors::KeepSurrogates;
+    const bool keepBytes = errors == Utf8Errors::KeepBytes;
     char16_t* o = out;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
@@ -56,13 +61,19 @@ std::size_t DecodeUtf8(std::string_view bytes, char16_t* out, bool surrogates) {
         if ((c & 0xE0) == 0xC0) { need = 1; cp = c & 0x1F; min = 0x80; }
         else if ((c & 0xF0) == 0xE0) { need = 2; cp = c & 0x0F; min = 0x800; }
         else if ((c & 0xF8) == 0xF0) { need = 3; cp = c & 0x07; min = 0x10000; }
-        else { *o++ = kReplacement; ++i; continue; }
+        else { *o++ = keepBytes ? static_cast<char16_t>(kKeptByte + c) : kReplacement; ++i; continue; }
         std::size_t j = 1;
         for (; j <= need; ++j) {
             if (i + j >= n || (p[i + j] & 0xC0) != 0x80) break;
             cp = (cp << 6) | (p[i + j] & 0x3F);
         }
         if (j <= need || cp < min || cp > 0x10FFFF || (!surrogates && cp >= 0xD800 && cp <= 0xDFFF)) {
+            if (keepBytes) {
+                // Each byte on its own, so that every one of them comes back.
+                *o++ = static_cast<char16_t>(kKeptByte + c);
+                ++i;
+                continue;
+            }
             // A cut or malformed sequence: one replacement for the lead byte,
             // then go on with the next byte that is not a continuation.
             *o++ = kReplacement;
@@ -255,7 +266,7 @@ void Utf16ToWtf8(std::u16string_view text, std::string& out) {
 void Wtf8ToUtf16(std::string_view bytes, std::u16string& out) {
     const std::size_t at = out.size();
     out.resize(at + bytes.size());
-    out.resize(at + DecodeUtf8(bytes, out.data() + at, true));
+    out.resize(at + DecodeUtf8(bytes, out.data() + at, Utf8Errors::KeepSurrogates));
 }
 
 namespace {
@@ -284,6 +295,28 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     out.reserve(text.size() + text.size() / 2);
     Utf16ToWtf8(text, out);
     ReplaceLoneSurrogates(out, 0);
+    return out;
+}
+
+std::u16string Utf8ToUtf16KeepingBytes(std::string_view bytes) {
+    std::u16string out(bytes.size(), u'\0');
+    out.resize(DecodeUtf8(bytes, out.data(), Utf8Errors::KeepBytes));
+    return out;
+}
+
+std::string Utf16ToUtf8KeepingBytes(std::u16string_view text) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const bool kept = c >= kKeptByte + 0x80 && c <= kKeptByte + 0xFF;
+        const bool paired = i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
+        if (!kept || paired) continue;
+        out += Utf16ToUtf8(text.substr(from, i - from));  // no pair is parted: c is none's second half
+        out += static_cast<char>(c - kKeptByte);
+        from = i + 1;
+    }
+    out += Utf16ToUtf8(text.substr(from));
     return out;
 }
 

@@ -33,6 +33,14 @@ struct DecodedText {
 std::u16string Utf8ToUtf16(std::string_view bytes);
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
+// The names, paths and arguments of a POSIX system: bytes that are mostly
+// UTF-8 but need not be. Decoded, each byte that is no UTF-8 (0x80 to 0xFF)
+// becomes the lone surrogate U+DC80 to U+DCFF; encoded, such a lone
+// surrogate becomes its byte again (any other lone surrogate U+FFFD), so
+// that any such bytes come back unchanged. Not a file encoding: the files
+// the library writes in UTF-8 stay UTF-8 (Utf16ToUtf8).
+std::u16string Utf8ToUtf16KeepingBytes(std::string_view bytes);
+std::string Utf16ToUtf8KeepingBytes(std::u16string_view text);
 // UTF-16 as UTF-8 bytes in which a lone surrogate keeps its own three-byte
 // form (WTF-8), so that any UTF-16 text comes back unchanged: a compact form
 // for text held in memory, not a file encoding. Both append to out.

@@ -18,9 +18,10 @@ int wmain(int argc, wchar_t** argv) {
     return inspector::Run(args, std::cout, std::cerr);
 }
 #else
+// A path that is no UTF-8 is kept byte for byte, so that it can be opened.
 int main(int argc, char** argv) {
     std::vector<std::u16string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(platform::Utf8ToUtf16(argv[i]));
+    for (int i = 1; i < argc; ++i) args.push_back(platform::Utf8ToUtf16KeepingBytes(argv[i]));
     return inspector::Run(args, std::cout, std::cerr);
 }
 #endif

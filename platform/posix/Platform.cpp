@@ -61,7 +61,9 @@ std::string IconvName(int codePage) {
     }
 }
 
-std::string ToNative(const std::u16string& path) { return Utf16ToUtf8(path); }
+// Paths are the system's bytes: a name that is no UTF-8 comes and goes
+// unchanged (Utf8ToUtf16KeepingBytes).
+std::string ToNative(const std::u16string& path) { return Utf16ToUtf8KeepingBytes(path); }
 
 std::u16string ErrorText(int error) { return Utf8ToUtf16(std::generic_category().message(error)); }
 
@@ -487,7 +489,7 @@ std::vector<std::u16string> FilesNamedAfter(const std::u16string& target) {
     if (folder == nullptr) return files;
     while (const dirent* entry = ::readdir(folder)) {
         const std::string_view name = entry->d_name;
-        if (name.starts_with(prefix)) files.push_back(target + Utf8ToUtf16(name.substr(prefix.size() - 2)));
+        if (name.starts_with(prefix)) files.push_back(target + Utf8ToUtf16KeepingBytes(name.substr(prefix.size() - 2)));
     }
     ::closedir(folder);
     return files;
@@ -526,7 +528,7 @@ std::u16string ExecutablePath() {
     const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (n <= 0) return {};
     buffer.resize(static_cast<std::size_t>(n));
-    return Utf8ToUtf16(buffer);
+    return Utf8ToUtf16KeepingBytes(buffer);
 }
 
 std::u16string UpperCase(const std::u16string& text) {

@@ -1,7 +1,8 @@
 // The program's arguments from /proc/self/cmdline, where Linux keeps what the
 // program was started with: every argument followed by a NUL, the program's
 // name first. The bytes are taken as UTF-8, as this platform layer takes
-// every path and text of the system.
+// every path of the system, a byte that is no UTF-8 kept as U+DC80 to
+// U+DCFF, so that a file name in any bytes can be opened again.
 #include "platform/ProgramArguments.h"
 
 #include <fstream>
@@ -21,7 +22,7 @@ std::vector<std::u16string> ProgramArguments() {
     for (bool name = true; !rest.empty(); name = false) {
         const std::size_t end = rest.find('\0');
         const std::string_view arg = rest.substr(0, end);
-        if (!name) args.push_back(Utf8ToUtf16(arg));
+        if (!name) args.push_back(Utf8ToUtf16KeepingBytes(arg));
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
     return args;

@@ -296,20 +296,24 @@ void KeepAttributes(const std::u16string& path, DWORD attributes) {
 // The target's name was left empty by a replacement that failed half way:
 // the old file went away (to the backup; without one, the system may have
 // removed it) and the new one did not follow. The new file, complete and on
-// the disk, takes the name; failing that, the old one comes back. Neither is
-// removed before the name holds one of them.
+// the disk, takes the name; failing that, the old one comes back, if the
+// backup holds it (`oldSize` bytes: the empty file that claimed the name
+// otherwise). Neither is removed before the name holds one of them.
 bool FillEmptyTarget(const std::u16string& path, const std::u16string& replacement, const std::u16string& backup,
-                     DWORD attributes, DWORD error, WriteFailure& why) {
+                     std::uint64_t oldSize, DWORD attributes, DWORD error, WriteFailure& why) {
     if (MoveOnto(replacement, path)) {
         RemoveOurs(backup);
         KeepAttributes(path, attributes);
         return true;
     }
     why.reason = ErrorText(error);
-    if (NameTaken(backup) && MoveOnto(backup, path)) {
+    const std::optional<FileFacts> kept = FactsOf(backup);
+    const bool oldKept = kept && kept->size == oldSize;
+    if (oldKept && MoveOnto(backup, path)) {
         RemoveOurs(replacement);
         return false;
     }
+    if (!oldKept) RemoveOurs(backup);  // only the claim of its name: nothing of the old file
     for (const std::u16string* copy : {&replacement, &backup}) {
         if (NameTaken(*copy)) {
             why.strandedCopy = *copy;
@@ -327,6 +331,7 @@ bool FillEmptyTarget(const std::u16string& path, const std::u16string& replaceme
 // new file stands.
 bool ReplaceTarget(const std::u16string& path, const std::u16string& replacement, DWORD attributes,
                    WriteFailure& why) {
+    const std::uint64_t oldSize = FactsOf(path).value_or(FileFacts{}).size;
     std::u16string backup;
     if (!CreateSaveCopy(path, SaveCopy::Old, backup).ok()) {
         why.reason = ErrorText(GetLastError());
@@ -342,7 +347,7 @@ bool ReplaceTarget(const std::u16string& path, const std::u16string& replacement
             return true;
         }
         const DWORD error = GetLastError();
-        if (!NameTaken(path)) return FillEmptyTarget(path, replacement, backup, attributes, error, why);
+        if (!NameTaken(path)) return FillEmptyTarget(path, replacement, backup, oldSize, attributes, error, why);
         // Both files under their own names: another program holds one of
         // them, or the old one could not be moved or removed.
         const bool mayPass = MayBeAHold(error) || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||

@@ -31,6 +31,7 @@
 
 namespace fs = std::filesystem;
 using form_testing::FormInFolder;
+using testing_support::Entries;
 using testing_support::ReadBytes;
 using testing_support::U8;
 
@@ -80,13 +81,6 @@ struct TFolderBeforeOk : FormInFolder {
         testing_support::WriteBytes(Exchange(), exchange);
     }
 };
-
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The pages as a start shows them are all the stored ones (`saved` false) or
 // all those OK saved.

@@ -24,6 +24,7 @@
 
 namespace fs = std::filesystem;
 using form_testing::FormInFolder;
+using testing_support::Entries;
 using testing_support::ReadBytes;
 using testing_support::U16;
 using testing_support::U8;
@@ -44,13 +45,6 @@ std::string WholePreset(const std::string& comment) {
 std::string CutPreset(const std::string& comment) { return WholePreset(comment).substr(0, 4000); }
 
 bool Holds(const std::u16string& text, const std::u16string& part) { return text.find(part) != std::u16string::npos; }
-
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 const std::u16string kCutShort = u"前回、ページ（t506.dat）の保存が途中で終わっていました。\r\n";
 

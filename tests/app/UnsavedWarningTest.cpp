@@ -7,7 +7,6 @@
 // marked read-only is no failure to tell.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -262,11 +261,6 @@ TEST(UnsavedWarning, PagesLeftUnderAnotherNameAreNamedAndComeBackAtTheNextStart)
                                                    u" から読み込みました。このファイルは t506.dat に戻しました。"))
         << testing_support::U8(f.host.lastWarningText);
     EXPECT_NE(ReadBytes(f.Preset()).find("\r\nnamed\r\n"), std::string::npos);
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(f.dir.path())) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"JWC_TEMP.TXT", "t506.dat"}));
+    EXPECT_EQ(testing_support::Entries(f.dir.path()), (std::vector<std::string>{"JWC_TEMP.TXT", "t506.dat"}));
 }
 #endif

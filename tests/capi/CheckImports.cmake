@@ -14,7 +14,7 @@ if(NOT imports)
   message(FATAL_ERROR "${DLL}: no imported DLL found; is it a DLL?")
 endif()
 # Windows' own DLLs, as every Windows since 7 holds them.
-set(system_dll "^(kernel32|user32|shell32|advapi32|ole32|msvcrt|ucrtbase|ntdll|ws2_32|api-ms-win-[a-z0-9-]+)\\.dll$")
+set(system_dll "^(kernel32|user32|shell32|advapi32|bcrypt|ole32|msvcrt|ucrtbase|ntdll|ws2_32|api-ms-win-[a-z0-9-]+)\\.dll$")
 set(foreign)
 foreach(import ${imports})
   string(REPLACE "DLL Name: " "" name "${import}")

@@ -1,5 +1,6 @@
 #include "tests/common/TestSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -34,6 +35,13 @@ TempDir::~TempDir() {
 std::u16string TempDir::File(const std::string& name) const { return ToU16Path(path_ / name); }
 
 std::u16string ToU16Path(const fs::path& path) { return path.u16string(); }
+
+std::vector<std::string> Entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -33,6 +34,8 @@ private:
 };
 
 std::u16string ToU16Path(const std::filesystem::path& path);
+// The names of what a folder holds, sorted.
+std::vector<std::string> Entries(const std::filesystem::path& folder);
 std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 // A file of tests/data.

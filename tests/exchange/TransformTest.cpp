@@ -44,7 +44,8 @@ std::string RunHelper(const char16_t* name, const std::vector<std::u16string>& a
     std::u16string command = u"'" + program + u"'";
     for (const std::u16string& arg : args) command += u" '" + arg + u"'";
     command += u" " + std::u16string(redirect) + u"'" + out + u"'";
-    const int status = std::system(U8(command).c_str());
+    // The bytes of an argument that is no UTF-8 go to the shell as they are.
+    const int status = std::system(platform::Utf16ToUtf8KeepingBytes(command).c_str());
 #endif
     EXPECT_EQ(status, 0) << U8(command);
     return ReadBytes(dir.path() / "printed.txt");
@@ -78,6 +79,14 @@ TEST(Transform, TheExchangeFileLiesBesideTheProgram) {
 TEST(Transform, ArgumentsArriveAsTyped) {
     EXPECT_EQ(ArgumentsReceived({}), "");
     EXPECT_EQ(ArgumentsReceived({u"旧", u"two words", u"", u"ｱ é 😀"}), "[旧]\n[two words]\n[]\n[ｱ é 😀]\n");
+#ifdef _WIN32
+    // A .bat doubles a quote inside quotes: "a ""b"" c" is the one argument a "b" c.
+    EXPECT_EQ(ArgumentsReceived({uR"(a ""b"" c)", u"x"}), "[a \"b\" c]\n[x]\n");
+#else
+    // A name in bytes that are no UTF-8 comes back byte for byte through
+    // razodira::ToUtf8.
+    EXPECT_EQ(ArgumentsReceived({u"\xDCFF\xDCFE名.txt"}), "[\xFF\xFE名.txt]\n");
+#endif
 }
 
 TEST(Transform, Utf8BothWays) {
@@ -97,6 +106,9 @@ TEST(Transform, Utf8BothWays) {
     }
     // What has no form in the other becomes U+FFFD: a lone surrogate, a cut sequence.
     EXPECT_EQ(razodira::ToUtf8(std::u16string(1, char16_t{0xD800})), "\xEF\xBF\xBD");
+    // But U+DC80 to U+DCFF alone are the bytes of a POSIX name or argument
+    // that are no UTF-8 (razodira::Arguments): they become those bytes again.
+    EXPECT_EQ(razodira::ToUtf8(u"a\xDCFF\xDC80"), "a\xFF\x80");
     EXPECT_EQ(razodira::FromUtf8("a\xE6\x96"), u"a\uFFFD");
 }
 

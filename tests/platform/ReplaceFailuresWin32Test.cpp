@@ -378,6 +378,32 @@ TEST(ReplaceFailures, ATargetNameThatCannotBeRefilledKeepsBothCopies) {
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"t506.dat"});
 }
 
+// The old file gone for good (ERROR_UNABLE_TO_MOVE_REPLACEMENT where the
+// system kept none) and the new one unable to take the name: the empty file
+// that claimed the backup's name is never put in the old file's place; the
+// new file stays, named as the one copy, and the next start puts it back.
+TEST(ReplaceFailures, NoOldFileKeptAndTheNewOneStuckLeavesTheNewOneAlone) {
+    TempDir dir;
+    const fs::path target = dir.path() / "t506.dat";
+    WriteBytes(target, kOld);
+    platform::WriteFailure failure;
+    {
+        TTestCalls calls([](TFileCalls& c) {
+            c.replaceFile = &ReplaceLeavingNoTarget;
+            c.moveFile = &MoveOfNewFileRefused;
+        });
+        Script().refusals = -1;
+        Script().error = ERROR_WRITE_PROTECT;
+        EXPECT_FALSE(platform::WriteTextLines(dir.File("t506.dat"), kNewLines, true, &failure));
+    }
+    EXPECT_EQ(failure.strandedCopy, dir.File(CopyName(1, ".tmp")));
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{CopyName(1, ".tmp")});
+    const platform::SaveRecovery start = platform::RecoverInterruptedSave(
+        dir.File("t506.dat"), [](const std::u16string& path) { return platform::ReadTextFile(path).has_value(); });
+    EXPECT_TRUE(start.recovered);
+    EXPECT_EQ(ReadBytes(target), kNew);
+}
+
 // Real holds, as Wine and Windows give them: another handle that lets others
 // only read the file.
 TEST(ReplaceFailures, AHoldOnTheTargetIsWaitedOutAndLeavesNothingBeside) {

@@ -17,6 +17,7 @@
 #include "tests/common/TestSupport.h"
 
 namespace fs = std::filesystem;
+using testing_support::Entries;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::U8;
@@ -42,12 +43,6 @@ struct TFile {
     int age;
 };
 
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 }  // namespace
 
