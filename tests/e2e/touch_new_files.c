@@ -16,6 +16,8 @@
 
 /* How long a new file is tried before it counts as gone or kept from us. */
 #define OPEN_TRIES_MS 2000
+/* The pause between two tries. */
+#define RETRY_MS 5
 
 static DWORD g_holdMs;
 static CRITICAL_SECTION g_output;
@@ -46,6 +48,11 @@ static DWORD WINAPI HoldNewFile(void* argument) {
         if (handle != INVALID_HANDLE_VALUE) break;
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || GetTickCount64() > until) break;
+        /* A scanner tries again on a timer, not in a spin. Under Wine every
+         * refused open of a file with a locked range (t506's claim of its
+         * folder) leaves a descriptor with the Wine server until the lock
+         * goes: a spin of 2 s used up all it may hold. */
+        Sleep(RETRY_MS);
     }
     if (handle != INVALID_HANDLE_VALUE) {
         Say("held", file->name);
