@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "capi/razodira_c.h"
+#include "razodira/razodira_c.h"
 #include "exchange/RazOdira.h"
 
 // The handle of a document: the exchange data and the text last handed out,

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "capi/razodira_c.h"
+#include "razodira/razodira_c.h"
 
 namespace capi {
 namespace {

@@ -19,7 +19,7 @@ from conftest import ROOT
 import razodira
 from razodira import _native
 
-HEADER = (ROOT / "capi" / "razodira_c.h").read_text(encoding="utf-8")
+HEADER = (ROOT / "include" / "razodira" / "razodira_c.h").read_text(encoding="utf-8")
 PACKAGE = Path(razodira.__file__).parent
 
 

@@ -92,3 +92,25 @@ def test_records_of_an_emptied_or_closed_document_are_gone():
         doc.lines
     with razodira.load(EXAMPLES / "selection.txt") as again:
         assert again.texts[0].st == "平面図 1階"
+
+
+def test_views_read_before_close_raise_after_it_rather_than_reach_freed_memory():
+    # Each of these has read its values where the library keeps them (the
+    # numbers through a view of the table's memory) before the document is
+    # freed; after, every read and write must be refused.
+    doc = razodira.load(EXAMPLES / "selection.txt")
+    line, lines, names = doc.lines[0], doc.lines, doc.LayName
+    assert (line.x2, line.att.Lay, len(lines), names[0], doc.CurLGrp) == (100, 3, 5, "", 2)
+    doc.close()
+    for touch in (
+        lambda: line.x2,
+        lambda: setattr(line, "x2", 5.0),
+        lambda: line.att.Lay,
+        lambda: len(lines),
+        lambda: names[0],
+        lambda: doc.CurLGrp,
+        lambda: setattr(doc, "CurLGrp", 1),
+        lambda: doc.write_elements(),
+    ):
+        with pytest.raises(ValueError, match="closed"):
+            touch()

@@ -14,7 +14,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "capi/razodira_c.h"
+#include <razodira/razodira_c.h>
 
 static int failures = 0;
 
