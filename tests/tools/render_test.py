@@ -107,9 +107,9 @@ def check_changes(root):
     assert after["EntBlk"] == 0 and after["EntLine"] == 2, after
 
 
-def check_png(root, work):
+def check_png(root, work, name):
     """--png: the same picture as a PNG, by rsvg-convert, as wide as the SVG says."""
-    with open(os.path.join(work, "before.png"), "rb") as png:
+    with open(os.path.join(work, name), "rb") as png:
         head = png.read(24)
     assert head[:8] == b"\x89PNG\r\n\x1a\n", head
     width, height = struct.unpack(">II", head[16:24])
@@ -122,7 +122,11 @@ def main():
     before = os.path.join(data, "render_before.txt")
     root = render(tool, work, "before.svg", before, "--png")
     check_picture(root)
-    check_png(root, work)
+    check_png(root, work, "before.png")
+    # A name that is no UTF-8 (a byte of another encoding) reaches
+    # rsvg-convert as the very bytes the picture was written under.
+    odd = os.fsdecode(b"before\xff")
+    check_png(render(tool, work, odd + ".svg", before, "--png"), work, odd + ".png")
     check_changes(render(tool, work, "changes.svg", before, "--after", os.path.join(data, "render_after.txt")))
     print("render: the picture and the changes read back as they should")
 
