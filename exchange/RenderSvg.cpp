@@ -516,7 +516,7 @@ struct TSizes {
     double block = 0;  // half the side of a block's insertion mark
     double label = 0;  // height of a block's name
 
-    static TSizes For(double extent) { return {extent / 600, extent / 250, extent / 300, extent / 120}; }
+    static TSizes For(double extent) { return {extent / 400, extent / 250, extent / 200, extent / 60}; }
 };
 
 // --- The elements ------------------------------------------------------------------------------------
