@@ -2,7 +2,7 @@
 // benchmarks' input; what it holds: ExchangeGenerator.h).
 //
 //   gen_exchange --elements N [--seed S] [--encoding utf8bom|cp932]
-//                [--polyline-share F] [--text-share F] OUT
+//                [--polyline-share F] [--text-share F] [--no-hq] OUT
 //
 //   --elements N        drawing elements; a reader that follows the record
 //                       rules ends with exactly N entries in its element order table
@@ -10,6 +10,7 @@
 //   --encoding E        utf8bom (default): UTF-8 after EF BB BF; cp932: Shift-JIS, no mark
 //   --polyline-share F  share of the N elements that are lines inside polylines (default 0.2)
 //   --text-share F      share of the N elements that are texts (default 0.08)
+//   --no-hq             no "hq" line first (the host writes one)
 //
 // Prints one summary line (elements, lines, bytes).
 #include <cstdio>
@@ -24,7 +25,7 @@ namespace {
 
 int Usage() {
     std::fputs("usage: gen_exchange --elements N [--seed S] [--encoding utf8bom|cp932]\n"
-               "                    [--polyline-share F] [--text-share F] OUT\n",
+               "                    [--polyline-share F] [--text-share F] [--no-hq] OUT\n",
                stderr);
     return 2;
 }
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
         if (!option.starts_with("--")) {
             if (!out.empty()) return Usage();
             out = argv[i];
+            continue;
+        }
+        if (option == "--no-hq") {
+            options.hq = false;
             continue;
         }
         if (i + 1 >= argc) return Usage();

@@ -467,11 +467,10 @@ public:
         return att.Col == kRgbColour ? Visible(color & kWhite) : Colour(att.Col);
     }
     // A colour that shows on the background: one too close to it is the ink.
-    std::int32_t Visible(std::int32_t rgb) const {
-        const double dr = Red(rgb) - Red(background_), dg = Green(rgb) - Green(background_),
-                     db = Blue(rgb) - Blue(background_);
-        return dr * dr + dg * dg + db * db < 40.0 * 40.0 ? Ink() : rgb;
-    }
+    std::int32_t Visible(std::int32_t rgb) const { return Near(rgb, 40) ? Ink() : rgb; }
+    // A colour that tells elements apart (removed, new) stands out further:
+    // on a background of about its own colour, the ink takes its place.
+    std::int32_t Standing(std::int32_t rgb) const { return Near(rgb, 128) ? Ink() : rgb; }
 
     // A text's height, spacing and colour number: text kinds 1 to 10 from
     // the file's table, whatever table the text was read with; on paper
@@ -498,6 +497,12 @@ public:
     }
 
 private:
+    bool Near(std::int32_t rgb, double distance) const {
+        const double dr = Red(rgb) - Red(background_), dg = Green(rgb) - Green(background_),
+                     db = Blue(rgb) - Blue(background_);
+        return dr * dr + dg * dg + db * db < distance * distance;
+    }
+
     const TJGdata& header_;
     bool tableGiven_ = false;
     std::int32_t background_ = kWhite;
@@ -511,7 +516,7 @@ struct TSizes {
     double block = 0;  // half the side of a block's insertion mark
     double label = 0;  // height of a block's name
 
-    static TSizes For(double extent) { return {extent / 600, extent / 250, extent / 300, extent / 120}; }
+    static TSizes For(double extent) { return {extent / 400, extent / 250, extent / 200, extent / 60}; }
 };
 
 // --- The elements ------------------------------------------------------------------------------------
@@ -767,7 +772,8 @@ constexpr TKindName kKindNames[] = {
     {&TJGdata::EntSldGN, "EntSldG", u"環ソリッド sg solids"},
 };
 
-// The colours that tell kept, removed and new elements apart.
+// The colours that tell kept, removed and new elements apart (Standing: the
+// ink where the file's background is of about their colour).
 constexpr std::int32_t kRemovedColour = 0x0000E0;  // red
 constexpr std::int32_t kNewColour = 0xFF6000;      // blue
 constexpr double kKeptOpacity = 0.35;
@@ -781,7 +787,7 @@ struct TLegendLine {
 std::u16string Count(std::int64_t n) { return FromUtf8(std::to_string(n)); }
 
 std::vector<TLegendLine> Legend(const TJGdata& before, const TJGdata* after, const TFates& fates,
-                                const TRenderOptions& options) {
+                                const TPalette& palette, const TRenderOptions& options) {
     std::vector<TLegendLine> lines;
     if (!options.name.empty()) lines.push_back({options.name, " class=\"name\"", std::nullopt});
     if (after) {
@@ -797,8 +803,8 @@ std::vector<TLegendLine> Legend(const TJGdata& before, const TJGdata* after, con
                              swatch});
         };
         fate("kept", u"残った kept", kept, std::nullopt);
-        fate("removed", u"消えた removed", removed, kRemovedColour);
-        fate("new", u"新しい new", added, kNewColour);
+        fate("removed", u"消えた removed", removed, palette.Standing(kRemovedColour));
+        fate("new", u"新しい new", added, palette.Standing(kNewColour));
     }
     for (const TKindName& kind : kKindNames) {
         const std::int32_t n = std::max(before.*kind.count, 0);
@@ -847,11 +853,11 @@ void DrawElements(TSvgText& svg, TSvgCanvas& canvas, const TPalette& palette, co
     only(before, fates.before, TFate::Kept);
     canvas.EndRun();
     svg << "</g>\n<g id=\"removed\" class=\"removed\">\n";
-    artist.OnlyIn(kRemovedColour);
+    artist.OnlyIn(palette.Standing(kRemovedColour));
     only(before, fates.before, TFate::Removed);
     canvas.EndRun();
     svg << "</g>\n<g id=\"new\" class=\"new\">\n";
-    artist.OnlyIn(kNewColour);
+    artist.OnlyIn(palette.Standing(kNewColour));
     only(*after, fates.after, TFate::New);
     canvas.EndRun();
     svg << "</g>\n";
@@ -884,7 +890,7 @@ void RenderSvg(std::ostream& out, const TJGdata& before, const TJGdata* after, c
     bounds.Add({extent.MaxX(), extent.MaxY()});
 
     // The legend to the right of the drawing, from its top down.
-    const std::vector<TLegendLine> legend = Legend(before, after, fates, options);
+    const std::vector<TLegendLine> legend = Legend(before, after, fates, palette, options);
     const double margin = size / 30, fontSize = size / 45, lineHeight = fontSize * 1.4;
     const double legendX = bounds.MaxX() + 2 * margin;
     double legendWidth = 0;

@@ -27,7 +27,8 @@ struct TRenderOptions {
 // Writes the picture as UTF-8 SVG to `out`. With `after` (the same host's
 // file as a transform wrote it back), each element is kept (in both, drawn
 // faded in its own colour), removed (only before, red) or new (only after,
-// blue). Elements are the same when what the writer writes of them is: kind,
+// blue; either in black or white where the background is of about its
+// colour). Elements are the same when what the writer writes of them is: kind,
 // layer group and layer, colour, line type, width, geometry to 15 digits,
 // text and text kind. The after file is drawn with the before file's colour
 // table and text kinds, since the host applies its own to what it reads back.

@@ -9,7 +9,7 @@
 // The numbers are fixed: other languages bind them.
 enum class TSkipReason : std::int32_t {
     Block = 1,                 // a block: the host has no command that draws one
-    DegenerateGeometry = 2,    // a line of no length, a radius, flatness or factor of none, coinciding corners
+    DegenerateGeometry = 2,    // a line of no length, a radius or flatness of none, coinciding corners
     BlankText = 3,             // a text of blanks only
     TextWithoutDirection = 4,  // a text or dimension text whose x2 and y2 are both 0
     InvalidCode = 5,           // a circular solid with a code the host does not take

@@ -8,7 +8,8 @@
 #     transform", its files copied from the page into an empty folder as a
 #     reader copies them) against the installed package, using only the
 #     package's <razodira/...> names, and runs their end-to-end tests (under
-#     Wine for the Windows build);
+#     Wine for the Windows build); the reference's per-layer counter too, in
+#     a program around it;
 #   - builds a program written for 1.0, which includes "exchange/RazOdira.h";
 #   - builds a C program (C99) against the installed C interface
 #     (<razodira/razodira_c.h> and the shared library) and runs it; with the
@@ -100,9 +101,28 @@ done
 iconv -f UTF-8 -t CP932 "$tutorial/retext.bat" | sed 's/$/\r/' >"$tutorial/retext.bat.cp932"
 mv "$tutorial/retext.bat.cp932" "$tutorial/retext.bat"
 
+# --- The per-layer counter of the reference, copied from the page into a
+# program around it: under ten lines, and it builds and counts --------------------
+counter_lines=$(awk '/^The elements per layer/ { found = 1; next }
+  found && /^```cpp/ { inside = 1; next }
+  inside && /^```/ { exit }
+  inside' docs/library.md)
+if [ -z "$counter_lines" ] || [ "$(printf '%s\n' "$counter_lines" | wc -l)" -ge 10 ]; then
+  echo "docs/library.md: the per-layer counter is missing or not under ten lines" >&2
+  exit 1
+fi
+counter=$work/perlayer.cpp
+{
+  printf '#include <map>\n#include <string>\n\n#include <razodira/RazOdira.h>\n#include <razodira/util/MyFunc.h>\n\n'
+  printf 'int main() {\n    TJGdata jg;\n    if (!jg.OpenTempFile(razodira::ExchangeFile())) return 1;\n'
+  printf '%s\n' "$counter_lines" | sed 's/^/    /'
+  printf '    return 0;\n}\n'
+} >"$counter"
+
 # --- The examples and the tutorial: only the package's own names (the
 # <razodira/...> headers, the helpers as razodira::IntStr ...) ----------------------
 cmake -S examples -B "$work/build" "${consumer[@]}" -DRAZODIRA_TUTORIAL_DIR="$tutorial" \
+  -DRAZODIRA_PER_LAYER_COUNTER="$counter" \
   -DRazOdira_1_0_INCLUDE_NAMES=OFF -DRazOdira_1_0_GLOBAL_NAMES=OFF >/dev/null
 cmake --build "$work/build" -j"$jobs"
 ctest --test-dir "$work/build" --no-tests=error --output-on-failure -j"$jobs"

@@ -12,9 +12,11 @@ extern char** environ;
 
 namespace platform {
 
+// The arguments as the system's bytes, as paths are: a file name that is no
+// UTF-8 (kept by Utf8ToUtf16KeepingBytes) reaches the program unchanged.
 std::optional<int> RunProgram(const std::u16string& name, const std::vector<std::u16string>& args) {
-    std::vector<std::string> texts{Utf16ToUtf8(name)};
-    for (const std::u16string& arg : args) texts.push_back(Utf16ToUtf8(arg));
+    std::vector<std::string> texts{Utf16ToUtf8KeepingBytes(name)};
+    for (const std::u16string& arg : args) texts.push_back(Utf16ToUtf8KeepingBytes(arg));
     std::vector<char*> argv;
     for (std::string& text : texts) argv.push_back(text.data());
     argv.push_back(nullptr);

@@ -2,7 +2,8 @@
 """razodira render, read back with a real XML parser: the picture of a fixture
 that holds every kind of element (and its PNG, by rsvg-convert), and the same
 fixture against the file as a transform wrote it (one line removed, one
-added, one text renamed).
+added, one text renamed), and the removed and new elements on backgrounds of
+every sort.
 
     render_test.py RAZODIRA DATA_DIR WORK_DIR
 """
@@ -107,13 +108,49 @@ def check_changes(root):
     assert after["EntBlk"] == 0 and after["EntLine"] == 2, after
 
 
-def check_png(root, work):
+def check_png(root, work, name):
     """--png: the same picture as a PNG, by rsvg-convert, as wide as the SVG says."""
-    with open(os.path.join(work, "before.png"), "rb") as png:
+    with open(os.path.join(work, name), "rb") as png:
         head = png.read(24)
     assert head[:8] == b"\x89PNG\r\n\x1a\n", head
     width, height = struct.unpack(">II", head[16:24])
     assert (width, height) == (int(float(root.get("width"))), int(float(root.get("height")))), (width, height)
+
+
+def rgb(colour):
+    """(r, g, b) of "#rrggbb"."""
+    return tuple(int(colour[k:k + 2], 16) for k in (1, 3, 5))
+
+
+def distance(a, b):
+    return math.dist(rgb(a), rgb(b))
+
+
+def check_fates_on_backgrounds(tool, work):
+    """Removed and new elements stand out on whatever background the file's
+    colour table gives (its entry 0), and their legend swatches show the
+    colours they are drawn in: on a red background, say, removed ones are
+    not drawn red."""
+    backgrounds = {"white": 16777215, "black": 0, "red": 255, "dark-red": 160, "blue": 16711680}
+    for name, background in backgrounds.items():
+        table = " ".join(str(v) for v in [background, 12632064, 0, 49152, 49344, 12583104, 16711680, 8421376, 8388863])
+        paths = []
+        for kind, line in (("before", "0 0 100 0"), ("after", "0 50 100 50")):
+            paths.append(os.path.join(work, f"fates_{name}_{kind}.txt"))
+            with open(paths[-1], "w", encoding="utf-8-sig", newline="\r\n") as f:
+                f.write(f"hq\nhrgb {table}\nlg0\nly0\nlc2\n0 0 0 100\n{line}\n")
+        root = render(tool, work, f"fates_{name}.svg", paths[0], "--after", paths[1])
+        shown = root.find(f"{SVG}rect[@id='background']").get("fill")
+        assert rgb(shown) == (background & 255, background >> 8 & 255, background >> 16), (name, shown)
+        groups = {g.get("id"): g for g in root.iter(SVG + "g")}
+        swatches = [e.get("fill") for e in groups["legend"].iter(SVG + "polygon")]
+        drawn_in = []
+        for fate in ("removed", "new"):
+            colours = {g.get("stroke") for g in groups[fate].iter(SVG + "g") if g.get("stroke")}
+            assert len(colours) == 1, (name, fate, colours)
+            drawn_in += colours
+            assert distance(drawn_in[-1], shown) >= 128, (name, fate, drawn_in[-1], shown)
+        assert swatches == drawn_in and distance(*drawn_in) >= 128, (name, swatches, drawn_in)
 
 
 def main():
@@ -122,8 +159,13 @@ def main():
     before = os.path.join(data, "render_before.txt")
     root = render(tool, work, "before.svg", before, "--png")
     check_picture(root)
-    check_png(root, work)
+    check_png(root, work, "before.png")
+    # A name that is no UTF-8 (a byte of another encoding) reaches
+    # rsvg-convert as the very bytes the picture was written under.
+    odd = os.fsdecode(b"before\xff")
+    check_png(render(tool, work, odd + ".svg", before, "--png"), work, odd + ".png")
     check_changes(render(tool, work, "changes.svg", before, "--after", os.path.join(data, "render_after.txt")))
+    check_fates_on_backgrounds(tool, work)
     print("render: the picture and the changes read back as they should")
 
 
