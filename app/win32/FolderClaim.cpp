@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,15 +65,40 @@ std::u16string Filled(const std::u16string& path, Call call) {
     return path;
 }
 
-// One form for the ways of naming a folder that the path itself shows: the
-// full path without "\\?\", short (8.3) names written long, in upper case,
-// as the file system compares names. (Drive letters, links and shares the
-// claim's file sees through; this key serves the mutex only.)
+// The folder's identity as the file system keeps it: its volume's serial
+// number and its file index, which every name of the folder shares (a
+// second drive letter, subst, a drive mapped to a share or its UNC path, a
+// junction or a link, "\\?\"), and which two folders that one name leads
+// to in two sessions (a drive letter each user maps to a share of their own)
+// do not. Nothing where the system cannot tell it.
+std::optional<std::u16string> FolderIdentity(const std::u16string& folder) {
+    const HANDLE handle = CreateFileW(Wide(folder), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool told = GetFileInformationByHandle(handle, &info) != FALSE;
+    CloseHandle(handle);
+    if (!told || (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0)) return std::nullopt;
+    char text[32];
+    std::snprintf(text, sizeof text, "%08lx:%08lx%08lx", static_cast<unsigned long>(info.dwVolumeSerialNumber),
+                  static_cast<unsigned long>(info.nFileIndexHigh), static_cast<unsigned long>(info.nFileIndexLow));
+    return std::u16string(text, text + std::strlen(text));
+}
+
+// One key for every way of naming a folder: its identity where the system
+// tells it; otherwise the form the path itself shows: the full path without
+// "\\?\", short (8.3) names written long, in upper case, as the file system
+// compares names. The claim's file sees through every name by itself; this
+// key names the mutex, which stands in for that file where the folder
+// refuses new files, and is made beside it for a copy that cannot open the
+// file, so that it must name one folder in every session.
 std::u16string FolderKey(const std::u16string& folder) {
     std::u16string key = folder;
     if (key.rfind(u"\\\\?\\UNC\\", 0) == 0) key = u"\\\\" + key.substr(8);
     else if (key.rfind(u"\\\\?\\", 0) == 0) key = key.substr(4);
     if (key.size() == 2 && key[1] == u':') key += u'\\';  // the drive's root, not its current folder
+    if (const std::optional<std::u16string> identity = FolderIdentity(key)) return *identity;
     key = Filled(key, [](const wchar_t* in, wchar_t* out, DWORD size) {
         return GetFullPathNameW(in, size, out, nullptr);
     });

@@ -11,9 +11,9 @@
 // drive or its UNC path, a junction or a symbolic link) leads to that one
 // file, and the file server keeps it for every session and every PC. Where
 // the file cannot be made (a folder that refuses new files), a named mutex
-// from the folder's full path claims it instead, for the copies of this PC
-// that name the folder alike; the mutex is made either way, and access
-// denied on it means another copy (of another user, or elevated).
+// from the folder's identity on its volume claims it instead, for the copies
+// of this PC however they name the folder; the mutex is made either way, and
+// access denied on it means another copy (of another user, or elevated).
 //
 // A later copy finds the claim taken, brings the first copy's window to the
 // front (its window class, and the window the first copy wrote into the
@@ -64,7 +64,7 @@ private:
     HWND WindowOfProgramInFolder() const;
 
     std::u16string lockPath_;   // kLockFileName in the folder, as the program was started
-    std::u16string folderKey_;  // the folder's full path in one form (see FolderKey)
+    std::u16string folderKey_;  // the folder in one form, however named (see FolderKey)
     const wchar_t* windowClass_;
     HANDLE lockFile_ = INVALID_HANDLE_VALUE;  // the claim's file, written by Announce
     HANDLE removal_ = INVALID_HANDLE_VALUE;   // the handle that removes it when closed

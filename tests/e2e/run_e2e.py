@@ -1261,29 +1261,41 @@ def free_drive_letter(prefix):
     return next(letter for letter in "yxwvutsrqponmlkjihgfed" if not (devices / f"{letter}:").exists())
 
 
-def case_second_copy_defers_to_first(app, folder):
-    """A second copy started in the same folder says that one runs there
-    already and ends without touching a file, however the folder is named:
-    by the same path, as the root of another drive letter (a link in the
-    prefix's dosdevices), through a symbolic link to it, and from another
-    Wine prefix (another Wine server: a session or PC of its own, which
-    meets the claim by its locked byte). While the first copy runs its
-    claim's file stands in the folder; it goes with the first copy, whose
-    OK writes both files."""
-    if not (folder / LOCK_FILE).exists():
-        raise Failure(f"no {LOCK_FILE} in the folder while the program runs")
-    second_copy_refused(app, ["t506.exe"], folder, "by the same path")
-    letter = free_drive_letter(app.session.prefix)
-    drive = app.session.prefix / "dosdevices" / f"{letter}:"
+@contextlib.contextmanager
+def other_names(session, folder):
+    """The folder by other names while the block runs: as the root of
+    another drive letter (a link in the prefix's dosdevices, as subst or a
+    mapped drive makes one) and through a symbolic link to it. Yields how a
+    second copy starts by each of them and by its path after "\\\\?\\":
+    (command, working folder, what)."""
+    letter = free_drive_letter(session.prefix)
+    drive = session.prefix / "dosdevices" / f"{letter}:"
     link = folder.parent / (folder.name + "-link")
     try:
         drive.symlink_to(folder)
-        second_copy_refused(app, [f"{letter.upper()}:\\t506.exe"], folder.parent, "in a drive's root")
         link.symlink_to(folder)
-        second_copy_refused(app, ["t506.exe"], link, "through a symbolic link")
+        yield [([f"{letter.upper()}:\\t506.exe"], folder.parent, "in a drive's root"),
+               (["\\\\?\\" + windows_path(folder / "t506.exe")], folder.parent, "by its \\\\?\\ path"),
+               (["t506.exe"], link, "through a symbolic link")]
     finally:
         drive.unlink(missing_ok=True)
         link.unlink(missing_ok=True)
+
+
+def case_second_copy_defers_to_first(app, folder):
+    """A second copy started in the same folder says that one runs there
+    already and ends without touching a file, however the folder is named:
+    by the same path, by each of other_names, and from another Wine prefix
+    (another Wine server: a session or PC of its own, which meets the claim
+    by its locked byte). While the first copy runs its claim's file stands
+    in the folder; it goes with the first copy, whose OK writes both
+    files."""
+    if not (folder / LOCK_FILE).exists():
+        raise Failure(f"no {LOCK_FILE} in the folder while the program runs")
+    second_copy_refused(app, ["t506.exe"], folder, "by the same path")
+    with other_names(app.session, folder) as starts:
+        for command, cwd, what in starts:
+            second_copy_refused(app, command, cwd, what)
     other = copy.copy(app.session)
     other.prefix = light_prefix_beside(app.session.prefix, folder.parent / (folder.name + "-other-prefix"))
     try:
@@ -1355,21 +1367,28 @@ def prepare_exchange_only(folder):
 def case_folder_refusing_new_files_without_preset_is_told(session, folder):
     """A folder where files may be rewritten but none created (chattr +i),
     without a preset file yet: the program cannot claim the folder by a
-    file, and a second copy is refused by the mutex; the exchange file is
-    rewritten in place, and a warning says that the pages could not be
-    saved."""
+    file, and a second copy is refused by the mutex, which names the folder
+    as the file system knows it, whatever name the copy was started by;
+    the exchange file is rewritten in place, and a warning says that the
+    pages could not be saved."""
     refuse_new_files(folder)
     try:
-        app = App(session, folder)
-        try:
-            second_copy_refused(app, ["t506.exe"], folder, "in a folder that refuses new files")
-            app.keys(*TO_GROUP_GRID)
-            app.type("Changed")
-            app.keys(*CELL_THEN_OK)
-            end_at_warning(app)
-            assert_exit(app)
-        finally:
-            app.stop()
+        # The other names stand from before the start: Wine gives a folder
+        # the serial number of the drive letter it finds it on, which
+        # Windows does not.
+        with other_names(session, folder) as starts:
+            app = App(session, folder)
+            try:
+                second_copy_refused(app, ["t506.exe"], folder, "in a folder that refuses new files")
+                for command, cwd, what in starts:
+                    second_copy_refused(app, command, cwd, what)
+                app.keys(*TO_GROUP_GRID)
+                app.type("Changed")
+                app.keys(*CELL_THEN_OK)
+                end_at_warning(app)
+                assert_exit(app)
+            finally:
+                app.stop()
     finally:
         accept_new_files(folder)
     expect_written(folder, utf8_file(naming_lines({0: "Changed"})))
