@@ -31,6 +31,14 @@ std::u16string FromUtf8(const char* utf8);
 // into the document's text buffer; the pointer is valid until the next text.
 const char* HandOut(const razodira_doc& doc, std::u16string_view text);
 
+// The seven attributes of an element as the interface passes them, and back.
+inline TJwwEntAttr FromC(const razodira_attr& at) {
+    return {at.IPNo, at.LGrp, at.Lay, at.Col, at.Ltp, at.Wid, at.Attr};
+}
+inline razodira_attr ToC(const TJwwEntAttr& at) {
+    return {at.IPNo, at.LGrp, at.Lay, at.Col, at.Ltp, at.Wid, at.Attr};
+}
+
 // Inside a catch block: keeps the reason of the exception being handled and
 // returns its status (the library throws only when memory runs out).
 int CaughtFailure() noexcept;

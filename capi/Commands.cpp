@@ -8,8 +8,6 @@ using capi::FromUtf8;
 
 namespace {
 
-TJwwEntAttr AttrOf(const razodira_attr& at) { return {at.IPNo, at.LGrp, at.Lay, at.Col, at.Ltp, at.Wid, at.Attr}; }
-
 // An element added by a builder: its position in file order, or
 // RAZODIRA_NOT_ADDED when the builder refused its geometry. `add` receives
 // the explicit attributes, or nullptr for the working ones.
@@ -21,7 +19,7 @@ int32_t Added(razodira_doc* doc, const razodira_attr* at, Add&& add) {
         if (at == nullptr) {
             add(jg, nullptr);
         } else {
-            const TJwwEntAttr attr = AttrOf(*at);
+            const TJwwEntAttr attr = capi::FromC(*at);
             add(jg, &attr);
         }
         position = jg.EntN != before ? jg.EntN - 1 : RAZODIRA_NOT_ADDED;

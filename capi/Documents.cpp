@@ -329,15 +329,14 @@ RAZODIRA_API int razodira_set_text(razodira_doc* doc, int32_t table, int32_t fie
 RAZODIRA_API int razodira_attr_of(const razodira_doc* doc, int32_t position, razodira_attr* out) {
     const TJwwEntNo* entry = EntryAt(doc, position);
     if (entry == nullptr || out == nullptr) return RAZODIRA_ERR_ARGUMENT;
-    const TJwwEntAttr& at = doc->jg.AttrOf(*entry);
-    *out = {at.IPNo, at.LGrp, at.Lay, at.Col, at.Ltp, at.Wid, at.Attr};
+    *out = ToC(doc->jg.AttrOf(*entry));
     return RAZODIRA_OK;
 }
 
 RAZODIRA_API int razodira_set_attr_of(razodira_doc* doc, int32_t position, const razodira_attr* at) {
     const TJwwEntNo* entry = EntryAt(doc, position);
     if (entry == nullptr || at == nullptr) return RAZODIRA_ERR_ARGUMENT;
-    doc->jg.AttrOf(*entry) = {at->IPNo, at->LGrp, at->Lay, at->Col, at->Ltp, at->Wid, at->Attr};
+    doc->jg.AttrOf(*entry) = FromC(*at);
     return RAZODIRA_OK;
 }
 

@@ -7,6 +7,8 @@ arguments over in order and of the right type.
 
 from __future__ import annotations
 
+import functools
+
 import pytest
 
 import razodira
@@ -91,6 +93,101 @@ def test_builders_add_elements_with_the_working_or_their_own_attributes():
     assert [type(e).__name__ for e in doc.elements()] == ["Text", "Line", "Line", "Circle", "Mark", "Arc", "Dim", "Solid3"]
     assert doc.write_elements() == []
     assert doc.t_Mem[:6] == ["lg2", "ly5", "cn0 5 5 1 2", "cc0", 'cn"$<ＭＳ ゴシック>', 'ch 0 0 1 0 "平面図']
+
+
+def value(record, path: str):
+    """A field of a record by its dotted name: "lin.x1", "att.Col"."""
+    return functools.reduce(getattr, path.split("."), record)
+
+
+# Every element builder with arguments that differ from one another, and the
+# fields each argument must reach: an argument handed over out of order, or
+# to the wrong overload, lands in another field or another table.
+BUILDERS = [
+    ("a_ten", (1, 2), razodira.Point, {"px": 1, "py": 2}),
+    ("a_circle", (1, 2, 3), razodira.Circle, {"cx": 1, "cy": 2, "cr": 3}),
+    (
+        "a_arc",
+        (1, 2, 3, 10, 80, 0.5, 30),
+        razodira.Arc,
+        {"cx": 1, "cy": 2, "cr": 3, "sa": 10, "ea": 80, "he": 0.5, "ka": 30},
+    ),
+    ("a_text", (3, 1, 2, 4, 6, "字"), razodira.Text, {"no": 3, "x1": 1, "y1": 2, "x2": 4, "y2": 6, "st": "字"}),
+    (
+        "a_dim",
+        (1, 2, 4, 6, 7, 8, 9, 10, "寸法"),
+        razodira.Dim,
+        {"lin.x1": 1, "lin.y1": 2, "lin.x2": 4, "lin.y2": 6, "txt.x1": 7, "txt.y1": 8, "txt.x2": 9, "txt.y2": 10,
+         "txt.st": "寸法"},
+    ),
+    ("a_solid2", (1, 2, 3, 4), razodira.Solid2, {"x1": 1, "y1": 2, "x2": 3, "y2": 4}),
+    ("a_solid3", (1, 2, 3, 4, 5, 7), razodira.Solid3, {"x1": 1, "y1": 2, "x2": 3, "y2": 4, "x3": 5, "y3": 7}),
+    (
+        "a_solid4",
+        (1, 2, 3, 4, 5, 7, 11, 13),
+        razodira.Solid4,
+        {"x1": 1, "y1": 2, "x2": 3, "y2": 4, "x3": 5, "y3": 7, "x4": 11, "y4": 13},
+    ),
+    (
+        "a_solid_c",
+        (1, 2, 3, 0.5, 30, 10, 80, 5),
+        razodira.SolidC,
+        {"kind": 12, "cx": 1, "cy": 2, "cr": 3, "he": 0.5, "ka": 30, "sa": 10, "da": 80, "fl": 5},
+    ),
+    (
+        "a_solid_d",
+        (1, 2, 3, 0.5, 30, 10, 80, 100),
+        razodira.SolidC,
+        {"kind": 13, "cx": 1, "cy": 2, "cr": 3, "he": 0.5, "ka": 30, "sa": 10, "da": 80, "fl": 100},
+    ),
+    (
+        "a_solid_o",
+        (1, 2, 3, 0.5, 30, 10, 80, 2),
+        razodira.SolidD,
+        {"kind": 14, "cx": 1, "cy": 2, "cr": 3, "he": 0.5, "ka": 30, "sa": 10, "da": 80, "ri": 2},
+    ),
+    (
+        "a_solid_g",
+        (1, 2, 3, 0.5, 30, 10, 80, 2),
+        razodira.SolidD,
+        {"kind": 15, "cx": 1, "cy": 2, "cr": 3, "he": 0.5, "ka": 30, "sa": 10, "da": 80, "ri": 2},
+    ),
+]
+
+
+@pytest.mark.parametrize("own", [False, True], ids=["working attributes", "own attributes"])
+@pytest.mark.parametrize("builder, args, cls, fields", BUILDERS, ids=[b[0] for b in BUILDERS])
+def test_each_builder_puts_each_argument_in_its_field(builder, args, cls, fields, own):
+    doc = razodira.Document()
+    doc.a_lgrp(2)
+    doc.a_lay(5)
+    own_attributes = {"IPNo": 1, "LGrp": 3, "Lay": 4, "Col": 6, "Ltp": 2, "Wid": 7, "Attr": 16}
+    element = getattr(doc, builder)(*args, at=razodira.EntAttr(**own_attributes) if own else None)
+    assert type(element) is cls and doc.EntN == 1 and element.index == 0
+    assert {name: value(element, name) for name in fields} == fields
+    if own:
+        assert element.att.as_dict() == own_attributes
+    else:
+        assert (element.att.LGrp, element.att.Lay) == (2, 5)
+
+
+@pytest.mark.parametrize(
+    "setter, builder, field, expected",
+    [
+        (("a_ltp", 19, 1), ("a_line", 0, 0, 1, 0), "att.Ltp", 31),
+        (("a_wid", 7), ("a_line", 0, 0, 1, 0), "att.Wid", 7),
+        (("a_attr", 9), ("a_line", 0, 0, 1, 0), "att.Attr", 9),
+        (("a_pcol", 12, 1), ("a_ten", 0, 0), "att.Col", 103),
+        (("a_scol", 255), ("a_solid2", 0, 0, 1, 1), "Color", 255),
+        (("a_scol_rgb", 0, 0, 255), ("a_solid2", 0, 0, 1, 1), "Color", 16711680),
+        (("a_mbs", 2), ("a_text", 0, 0, 0, 1, 0, "字"), "cc", 2),
+        (("a_font", "<ＭＳ 明朝>"), ("a_text", 0, 0, 0, 1, 0, "字"), "fo", "<ＭＳ 明朝>"),
+    ],
+)
+def test_each_working_attribute_reaches_the_next_element(setter, builder, field, expected):
+    doc = razodira.Document()
+    getattr(doc, setter[0])(*setter[1:])
+    assert value(getattr(doc, builder[0])(*builder[1:]), field) == expected
 
 
 def test_colour_and_line_type_numbers():
