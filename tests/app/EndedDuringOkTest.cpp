@@ -17,17 +17,11 @@
 
 #include "app/Form1.h"
 #include "exchange/RazOdira.h"
+#include "platform/RunProgram.h"
 #include "tests/app/FormInFolder.h"
 #include "tests/app/programs/OkPages.h"
 #include "tests/common/TestSupport.h"
 #include "util/MyFunc.h"
-#ifdef _WIN32
-#include "platform/win32/WinApi.h"
-#else
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 using form_testing::FormInFolder;
@@ -40,36 +34,14 @@ namespace {
 constexpr int kEnded = 86;  // the program's status when it was ended at its step
 
 // Starts the program beside this test program on `folder`, to be ended after
-// file call `step` (0: never); its exit status.
+// file call `step` (0: never); its exit status, -1 when it did not run.
 int RunOkEndedAfter(const std::u16string& folder, int step) {
-    const std::u16string stepText = IntStr(step);
 #ifdef _WIN32
     const std::u16string program = DirOfPath(platform::ExecutablePath()) + u"end_during_ok.exe";
-    std::u16string command = u"\"" + program + u"\" \"" + folder + u"\" " + stepText;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(platform::Wide(program), platform::WideBuffer(command), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process)) {
-        return -1;
-    }
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return static_cast<int>(status);
 #else
-    const std::string program = U8(DirOfPath(platform::ExecutablePath())) + "end_during_ok";
-    std::string folderArg = U8(folder);
-    std::string stepArg = U8(stepText);
-    std::vector<char*> argv = {const_cast<char*>(program.c_str()), folderArg.data(), stepArg.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    const std::u16string program = DirOfPath(platform::ExecutablePath()) + u"end_during_ok";
 #endif
+    return platform::RunProgram(program, {folder, IntStr(step)}).value_or(-1);
 }
 
 // The folder as the host leaves it for a run: the stored pages, the exchange file.

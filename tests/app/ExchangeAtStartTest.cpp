@@ -123,7 +123,7 @@ TEST(ExchangeAtStart, EndingWhileItCannotBeReadLeavesTheDrawingAlone) {
 // also after it said something else; OK saves the pages, creates the file
 // and says so, and the window stays a moment for it to be read.
 TEST(ExchangeAtStart, WithoutTheHostTheLabelSaysWhatToCheckAndWhatOkDid) {
-    platform::SetAnsiCodePage(1252);  // a new file is written in the ANSI code page, without a mark
+    const form_testing::ScopedCodePage latin(1252);  // a new file is written in the ANSI code page, without a mark
     FormInFolder f;
     f.form.FormShow();
     ASSERT_TRUE(f.form.ExchangeReadFailure);
@@ -141,7 +141,6 @@ TEST(ExchangeAtStart, WithoutTheHostTheLabelSaysWhatToCheckAndWhatOkDid) {
     EXPECT_GT(f.host.lingered, 0);
     EXPECT_EQ(ReadBytes(f.Exchange()).rfind("lg0\r\nlgnnamed\r\n", 0), 0u);
     EXPECT_NE(ReadBytes(f.Preset()).find("\r\nnamed\r\n"), std::string::npos);
-    platform::SetAnsiCodePage(0);
 }
 
 // Started by the host, the window closes at once after OK.

@@ -1,6 +1,6 @@
 // What the tests of the form share: a form on the headless backend whose
-// executable lies in a fresh folder, as the host starts it, and the lines of
-// the files they write there.
+// executable lies in a fresh folder, as the host starts it, the lines of the
+// files they write there, and the ANSI code page a test sets for itself.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 
 #include "app/Form1.h"
 #include "app/controls/headless/HeadlessHost.h"
+#include "platform/Platform.h"
 #include "tests/common/TestSupport.h"
 
 namespace form_testing {
@@ -32,5 +33,19 @@ inline std::string Lines(std::initializer_list<std::string> lines) {
     for (const auto& line : lines) out += line + "\r\n";
     return out;
 }
+
+// The ANSI code page set for a scope, the system's again after it, however
+// the test leaves it (a failed ASSERT too), so that no later test meets it.
+class ScopedCodePage {
+public:
+    explicit ScopedCodePage(int codePage) : ok_(platform::SetAnsiCodePage(codePage)) {}
+    ~ScopedCodePage() { platform::SetAnsiCodePage(0); }
+    ScopedCodePage(const ScopedCodePage&) = delete;
+    ScopedCodePage& operator=(const ScopedCodePage&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_;
+};
 
 }  // namespace form_testing

@@ -12,18 +12,13 @@
 #include "tests/common/TestSupport.h"
 
 using testing_support::ReadBytes;
+using form_testing::ScopedCodePage;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
 namespace {
 
 const char16_t kHex[] = u"0123456789ABCDEF";
-
-class ScopedCodePage {
-public:
-    explicit ScopedCodePage(int codePage) { platform::SetAnsiCodePage(codePage); }
-    ~ScopedCodePage() { platform::SetAnsiCodePage(0); }
-};
 
 struct FormFixture : form_testing::FormInFolder {
     void SelectTab(int index) { form.TabControl1.UserSelect(index); }

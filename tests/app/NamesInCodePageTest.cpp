@@ -14,20 +14,11 @@
 #include "tests/common/TestSupport.h"
 
 using form_testing::FormInFolder;
+using form_testing::ScopedCodePage;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 
 namespace {
-
-class ScopedCodePage {
-public:
-    explicit ScopedCodePage(int codePage) { ok_ = platform::SetAnsiCodePage(codePage); }
-    ~ScopedCodePage() { platform::SetAnsiCodePage(0); }
-    bool ok() const { return ok_; }
-
-private:
-    bool ok_ = false;
-};
 
 // Page 1 with `names` in group 0 and layer 1-2, then OK.
 void NamesThenOk(FormInFolder& f, const std::u16string& group, const std::u16string& layer) {
