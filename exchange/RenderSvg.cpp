@@ -722,13 +722,21 @@ TFates Compare(const TJGdata& before, const TJGdata& after) {
         std::int32_t after = 0, matched = 0;
     };
     std::unordered_map<std::string, TCount> counts;
+    // Each after element's count, in file order: its key is built and
+    // looked up once (a count stays where it is while the map grows).
+    std::vector<TCount*> afterCounts;
+    afterCounts.reserve(after.Entries().size());
     std::string key;
     TKeyOf keyOf{key};
     after.ForEachEntry([&](TEntKind kind, const auto& e) {
         keyOf(kind, e);
-        ++counts[key].after;
+        TCount& count = counts[key];
+        ++count.after;
+        afterCounts.push_back(&count);
     });
     TFates fates;
+    fates.before.reserve(before.Entries().size());
+    fates.after.reserve(afterCounts.size());
     before.ForEachEntry([&](TEntKind kind, const auto& e) {
         keyOf(kind, e);
         const auto found = counts.find(key);
@@ -736,13 +744,11 @@ TFates Compare(const TJGdata& before, const TJGdata& after) {
         if (kept) ++found->second.matched;
         fates.before.push_back(kept ? TFate::Kept : TFate::Removed);
     });
-    after.ForEachEntry([&](TEntKind kind, const auto& e) {
-        keyOf(kind, e);
-        TCount& count = counts[key];
-        const bool twin = count.matched > 0;
-        if (twin) --count.matched;
+    for (TCount* count : afterCounts) {
+        const bool twin = count->matched > 0;
+        if (twin) --count->matched;
         fates.after.push_back(twin ? TFate::Twin : TFate::New);
-    });
+    }
     return fates;
 }
 
