@@ -441,7 +441,6 @@ std::int32_t Blue(std::int32_t rgb) { return (rgb >> 16) & 0xFF; }
 double Luma(std::int32_t rgb) { return 0.299 * Red(rgb) + 0.587 * Green(rgb) + 0.114 * Blue(rgb); }
 
 constexpr std::int32_t kWhite = 0xFFFFFF, kBlack = 0;
-constexpr std::int32_t kRgbColour = 10;  // the colour number of a free RGB value
 
 // The host's screen colours as the file (the one the host wrote) gives them,
 // and the sizes of its texts.
