@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/ElementRules.h"
 #include "exchange/RazOdira.h"
 #include "util/MyFunc.h"
 
 namespace {
 
 constexpr std::int32_t kKeep = -1;
-constexpr std::int32_t kRgbColour = 10;  // the colour number that goes with a free RGB value
 
 std::int32_t LayerOr(std::int32_t override, std::int32_t own) { return override >= 0 && override <= 15 ? override : own; }
 

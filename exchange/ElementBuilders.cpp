@@ -257,29 +257,6 @@ void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, d
 
 // --- Element adders with an explicit attribute record -------------------------------------
 
-// The attributes of the element that the last adder appended.
-TJwwEntAttr& TJGdata::LastAddedAttr() {
-    const TJwwEntNo& entry = EntNo[static_cast<std::size_t>(EntN - 1)];
-    const auto at = [&entry](auto& table) -> TJwwEntAttr& { return table[static_cast<std::size_t>(entry.no)].att; };
-    switch (entry.yn) {
-        case kEntLine: return at(EntLine);
-        case kEntCircle: return at(EntCirc);
-        case kEntArc: return at(EntArc);
-        case kEntText: return at(EntText);
-        case kEntPoint: return at(EntPnt);
-        case kEntMark: return at(EntMark);
-        case kEntDim: return at(EntDim);
-        case kEntBlock: return at(EntBlk);
-        case kEntSolid2: return at(EntSld2);
-        case kEntSolid3: return at(EntSld3);
-        case kEntSolid4: return at(EntSld4);
-        case kEntSolidC: return at(EntSldC);
-        case kEntSolidE: return at(EntSldE);
-        case kEntSolidO: return at(EntSldO);
-        default: return at(EntSldG);
-    }
-}
-
 // Runs a plain adder and, when it appended an element, gives that element the
 // attribute record `at` instead of the working attributes.
 template <typename Add>
@@ -288,7 +265,7 @@ bool TJGdata::AddWithAttr(const TJwwEntAttr& at, Add&& add) {
     const std::int32_t before = EntN;
     add();
     if (EntN == before) return false;
-    LastAddedAttr() = copy;
+    AttrOf(EntNo[static_cast<std::size_t>(EntN - 1)]) = copy;
     return true;
 }
 

@@ -77,6 +77,9 @@ inline constexpr std::int32_t kMaxMbs = 8;         // "cc" setting
 inline constexpr std::int32_t kMaxRGB = 0xFFFFFF;  // solid colour value
 inline constexpr std::int32_t kMaxComponent = 255; // one component of an RGB value
 
+// The colour number of a solid that carries its own RGB value.
+inline constexpr std::int32_t kRgbColour = 10;
+
 // v where it lies in low to high, else 0 (not the nearer bound).
 inline std::int32_t ZeroIfOutside(std::int32_t v, std::int32_t low, std::int32_t high) {
     return v < low || v > high ? 0 : v;

@@ -460,7 +460,6 @@ private:
     void ApplyTextKind(TJwwEntText& t) const;
     void NormaliseMjs(std::int32_t& mjs, double& mw, double& mh, double& md, std::int32_t& col,
                       std::int32_t mode) const;
-    TJwwEntAttr& LastAddedAttr();
     template <typename Add>
     bool AddWithAttr(const TJwwEntAttr& at, Add&& add);
 };

@@ -441,7 +441,6 @@ std::int32_t Blue(std::int32_t rgb) { return (rgb >> 16) & 0xFF; }
 double Luma(std::int32_t rgb) { return 0.299 * Red(rgb) + 0.587 * Green(rgb) + 0.114 * Blue(rgb); }
 
 constexpr std::int32_t kWhite = 0xFFFFFF, kBlack = 0;
-constexpr std::int32_t kRgbColour = 10;  // the colour number of a free RGB value
 
 // The host's screen colours as the file (the one the host wrote) gives them,
 // and the sizes of its texts.
@@ -722,13 +721,21 @@ TFates Compare(const TJGdata& before, const TJGdata& after) {
         std::int32_t after = 0, matched = 0;
     };
     std::unordered_map<std::string, TCount> counts;
+    // Each after element's count, in file order: its key is built and
+    // looked up once (a count stays where it is while the map grows).
+    std::vector<TCount*> afterCounts;
+    afterCounts.reserve(after.Entries().size());
     std::string key;
     TKeyOf keyOf{key};
     after.ForEachEntry([&](TEntKind kind, const auto& e) {
         keyOf(kind, e);
-        ++counts[key].after;
+        TCount& count = counts[key];
+        ++count.after;
+        afterCounts.push_back(&count);
     });
     TFates fates;
+    fates.before.reserve(before.Entries().size());
+    fates.after.reserve(afterCounts.size());
     before.ForEachEntry([&](TEntKind kind, const auto& e) {
         keyOf(kind, e);
         const auto found = counts.find(key);
@@ -736,13 +743,11 @@ TFates Compare(const TJGdata& before, const TJGdata& after) {
         if (kept) ++found->second.matched;
         fates.before.push_back(kept ? TFate::Kept : TFate::Removed);
     });
-    after.ForEachEntry([&](TEntKind kind, const auto& e) {
-        keyOf(kind, e);
-        TCount& count = counts[key];
-        const bool twin = count.matched > 0;
-        if (twin) --count.matched;
+    for (TCount* count : afterCounts) {
+        const bool twin = count->matched > 0;
+        if (twin) --count->matched;
         fates.after.push_back(twin ? TFate::Twin : TFate::New);
-    });
+    }
     return fates;
 }
 

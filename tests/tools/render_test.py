@@ -3,7 +3,8 @@
 that holds every kind of element (and its PNG, by rsvg-convert), and the same
 fixture against the file as a transform wrote it (one line removed, one
 added, one text renamed), and the removed and new elements on backgrounds of
-every sort.
+every sort, and equal elements met more often on one side than on the
+other.
 
     render_test.py RAZODIRA DATA_DIR WORK_DIR
 """
@@ -108,6 +109,28 @@ def check_changes(root):
     assert after["EntBlk"] == 0 and after["EntLine"] == 2, after
 
 
+def check_repeated_elements(tool, work):
+    """An element met n times before and m times after is kept min(n, m)
+    times: of three equal lines two stay and one is removed; of a line met
+    once before and twice after, the second is new."""
+    paths = []
+    for kind, lines in (("before", ["0 0 10 0", "0 0 10 0", "0 0 10 0", "5 5 6 6"]),
+                        ("after", ["0 0 10 0", "1 1 2 2", "0 0 10 0", "5 5 6 6", "5 5 6 6"])):
+        paths.append(os.path.join(work, f"repeated_{kind}.txt"))
+        with open(paths[-1], "w", encoding="utf-8-sig", newline="\r\n") as f:
+            f.write("hq\nlg0\nly0\n" + "".join(line + "\n" for line in lines))
+    root = render(tool, work, "repeated.svg", paths[0], "--after", paths[1])
+    fates = {e.get("data-fate"): int(e.get("data-count")) for e in root.iter(SVG + "text")
+             if e.get("class") == "fate"}
+    assert fates == {"kept": 3, "removed": 1, "new": 2}, fates
+    groups = {g.get("id"): g for g in root.iter(SVG + "g")}
+    ends = {fate: sorted((e.get("x1"), e.get("y1"), e.get("x2"), e.get("y2")) for e in groups[fate].iter(SVG + "line"))
+            for fate in ("kept", "removed", "new")}
+    assert ends == {"kept": [("0", "0", "10", "0")] * 2 + [("5", "-5", "6", "-6")],
+                    "removed": [("0", "0", "10", "0")],
+                    "new": [("1", "-1", "2", "-2"), ("5", "-5", "6", "-6")]}, ends
+
+
 def check_png(root, work, name):
     """--png: the same picture as a PNG, by rsvg-convert, as wide as the SVG says."""
     with open(os.path.join(work, name), "rb") as png:
@@ -166,6 +189,7 @@ def main():
     check_png(render(tool, work, odd + ".svg", before, "--png"), work, odd + ".png")
     check_changes(render(tool, work, "changes.svg", before, "--after", os.path.join(data, "render_after.txt")))
     check_fates_on_backgrounds(tool, work)
+    check_repeated_elements(tool, work)
     print("render: the picture and the changes read back as they should")
 
 
