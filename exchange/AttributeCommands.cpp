@@ -12,7 +12,6 @@
 namespace {
 
 constexpr std::int32_t kMaxMjs = 10;
-constexpr std::int32_t kSolidCol = 10;  // the colour that goes with a free RGB value
 
 // a + b with 32-bit wrap-around: the mappings put no upper bound on their
 // input, and a huge number must not overflow into undefined behaviour.
@@ -137,11 +136,11 @@ void TJGdata::S_PCol(std::int32_t col, std::int32_t mode) {
 // "lc10 255": colour 10 and its RGB value in one line, so both are recorded.
 void TJGdata::S_SCol(std::int32_t col) {
     col = ZeroIfOutside(col, 0, kMaxRGB);
-    if (!w_FlgCol && w_Col == kSolidCol && !w_FlgSCol && col == w_SlCol) return;
+    if (!w_FlgCol && w_Col == kRgbColour && !w_FlgSCol && col == w_SlCol) return;
     CommandLine(*this, "lc10").Int(col).Send();
     w_SlCol = col;
     w_FlgSCol = false;
-    w_Col = kSolidCol;
+    w_Col = kRgbColour;
     w_FlgCol = false;
 }
 
