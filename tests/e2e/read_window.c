@@ -47,18 +47,6 @@ static BOOL CALLBACK PrintControl(HWND hwnd, LPARAM unused) {
     return TRUE;
 }
 
-struct Search {
-    int id;
-    HWND found;
-};
-
-static BOOL CALLBACK FindControl(HWND hwnd, LPARAM data) {
-    struct Search* search = (struct Search*)data;
-    if (GetDlgCtrlID(hwnd) != search->id) return TRUE;
-    search->found = hwnd;
-    return FALSE;
-}
-
 static int Read(const wchar_t* title) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         HWND window = FindWindowW(NULL, title);
@@ -75,19 +63,18 @@ static int Read(const wchar_t* title) {
 
 static int Watch(int id) {
     HWND main = MainWindow();
-    struct Search search = {id, NULL};
-    if (main) EnumChildWindows(main, FindControl, (LPARAM)&search);
-    if (!search.found) {
+    HWND control = main ? FindChild(main, NULL, id) : NULL;
+    if (!control) {
         fputs("t506's window or its control was not found\n", stderr);
         return 1;
     }
     wchar_t last[4096] = L"\x1";
-    while (IsWindow(search.found)) {
+    while (IsWindow(control)) {
         wchar_t now[4096] = L"";
-        GetWindowTextW(search.found, now, 4096);
+        GetWindowTextW(control, now, 4096);
         if (wcscmp(now, last) != 0) {
             wcscpy(last, now);
-            PrintText("text ", search.found);
+            PrintText("text ", control);
         }
         Sleep(10);
     }
