@@ -19,9 +19,7 @@
 
 #include "t506_window.h"
 
-static void PrintText(const char* head, HWND hwnd) {
-    wchar_t text[4096] = L"";
-    GetWindowTextW(hwnd, text, 4096);
+static void PrintText(const char* head, const wchar_t* text) {
     fputs(head, stdout);
     for (const wchar_t* c = text; *c; ++c) {
         if (*c == L'\r') continue;
@@ -39,11 +37,17 @@ static void PrintText(const char* head, HWND hwnd) {
     fflush(stdout);
 }
 
+static void PrintWindowText(const char* head, HWND hwnd) {
+    wchar_t text[4096] = L"";
+    GetWindowTextW(hwnd, text, 4096);
+    PrintText(head, text);
+}
+
 static BOOL CALLBACK PrintControl(HWND hwnd, LPARAM unused) {
     (void)unused;
     char head[32];
     snprintf(head, sizeof head, "text %d ", GetDlgCtrlID(hwnd));
-    PrintText(head, hwnd);
+    PrintWindowText(head, hwnd);
     return TRUE;
 }
 
@@ -51,7 +55,7 @@ static int Read(const wchar_t* title) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         HWND window = FindWindowW(NULL, title);
         if (window && IsWindowVisible(window)) {
-            PrintText("title ", window);
+            PrintWindowText("title ", window);
             EnumChildWindows(window, PrintControl, 0);
             return 0;
         }
@@ -74,7 +78,7 @@ static int Watch(int id) {
         GetWindowTextW(control, now, 4096);
         if (wcscmp(now, last) != 0) {
             wcscpy(last, now);
-            PrintText("text ", control);
+            PrintText("text ", now);
         }
         Sleep(10);
     }
