@@ -303,12 +303,10 @@ def read_window(session, *args):
                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
 
-def said(line):
-    """The text of a line of read_window.exe ("text ID TEXT", "title TEXT")."""
-    head, _, rest = line.decode("utf-8").partition(" ")
-    if head == "text" and rest.split(" ", 1)[0].lstrip("-").isdigit():
-        rest = rest.split(" ", 1)[1] if " " in rest else ""
-    return rest.replace("\\n", "\n")
+def unescaped(text):
+    """A text as read_window.exe writes it: UTF-8 on one line, its line
+    breaks as \\n."""
+    return text.decode("utf-8").replace("\\n", "\n")
 
 
 def window_texts(session, title):
@@ -320,8 +318,12 @@ def window_texts(session, title):
         raise Failure(f"read_window {title!r} failed ({process.returncode}): {err.decode(errors='replace')[-300:]}")
     texts = []
     for line in out.splitlines():
-        parts = line.split(b" ", 2)
-        texts.append((int(parts[1]) if parts[0] == b"text" else None, said(line)))
+        head, _, rest = line.partition(b" ")
+        if head == b"text":      # "text ID TEXT"
+            control, _, text = rest.partition(b" ")
+            texts.append((int(control), unescaped(text)))
+        else:                    # "title TEXT"
+            texts.append((None, unescaped(rest)))
     return texts
 
 
@@ -336,7 +338,8 @@ def status_label(session):
 
 class LabelWatch:
     """Follows the status label while the program runs and ends: every text
-    it shows, in order, until the window is gone."""
+    it shows, in order, until the window is gone (read_window.exe --watch
+    writes each as "text TEXT")."""
 
     def __init__(self, session):
         self.process = read_window(session, "--watch", str(LABEL_M))
@@ -344,7 +347,7 @@ class LabelWatch:
         if not first.startswith(b"text "):
             self.process.kill()
             raise Failure(f"read_window --watch said {first!r}: {self.process.stderr.read().decode()[-300:]}")
-        self.texts = [said(first)]
+        self.texts = [unescaped(first.partition(b" ")[2])]
 
     def finish(self):
         try:
@@ -353,7 +356,7 @@ class LabelWatch:
             self.process.kill()
             self.process.wait()
             raise Failure("read_window --watch did not end with the window")
-        self.texts += [said(line) for line in out.splitlines()]
+        self.texts += [unescaped(line.partition(b" ")[2]) for line in out.splitlines()]
         return self.texts
 
 
