@@ -875,10 +875,7 @@ def case_folder_without_new_files_rewrites_in_place(session, folder):
     try:
         app = App(session, folder)
         try:
-            app.keys(*TO_GROUP_GRID)
-            app.type("Changed")
-            app.keys(*CELL_THEN_OK)
-            assert_exit(app)
+            change_group_0_and_ok(app)
         finally:
             app.stop()
     finally:
@@ -1107,6 +1104,18 @@ HOST_EXCHANGE = b"\xef\xbb\xbfhq\r\n" + FIXTURE.read_bytes()[3:]  # as the host 
 EDITED = utf8_file(naming_lines({0: "Changed"}, {0: "keep", 255: "末尾"}))  # page 2 of old_preset(), group 0 typed
 
 
+def change_group_0_and_ok(app, warned=False):
+    """"Changed" typed as the name of group 0 of the page shown, then OK;
+    warned: OK warns that a file could not be saved, and the user ends there
+    (終了). The program ends with code 0."""
+    app.keys(*TO_GROUP_GRID)
+    app.type("Changed")
+    app.keys(*CELL_THEN_OK)
+    if warned:
+        end_at_warning(app)
+    assert_exit(app)
+
+
 def prepare_host_exchange_and_preset(folder):
     (folder / EXCHANGE).write_bytes(HOST_EXCHANGE)
     (folder / PRESET).write_bytes(old_preset())
@@ -1170,10 +1179,7 @@ def case_scanner_opening_new_files_loses_nothing(session, folder):
     try:
         app = App(session, folder, wait_wine=False)
         try:
-            app.keys(*TO_GROUP_GRID)
-            app.type("Changed")
-            app.keys(*CELL_THEN_OK)
-            assert_exit(app)
+            change_group_0_and_ok(app)
         finally:
             app.stop()
     finally:
@@ -1194,11 +1200,7 @@ def ok_with_file_held_long(app, folder, held):
     of the system's)."""
     holder = start_helper(app.session, app.session.hold_file, windows_path(folder / held), ready="held")
     try:
-        app.keys(*TO_GROUP_GRID)
-        app.type("Changed")
-        app.keys(*CELL_THEN_OK)
-        end_at_warning(app)
-        assert_exit(app)
+        change_group_0_and_ok(app, warned=True)
         expect_no_leftovers(folder)
     finally:
         end_helper(holder)
@@ -1309,10 +1311,7 @@ def case_second_copy_defers_to_first(app, folder):
         raise Failure("a second copy changed a file")
     if app.window not in app.session.xdotool("search", "--onlyvisible", "--name", TITLE, check=False).split():
         raise Failure("the first copy's window is gone")
-    app.keys(*TO_GROUP_GRID)
-    app.type("Changed")
-    app.keys(*CELL_THEN_OK)
-    assert_exit(app)
+    change_group_0_and_ok(app)
     expect_written(folder, EDITED)
     expect_pages_saved(folder)
     expect_no_leftovers(folder)
@@ -1348,11 +1347,7 @@ def case_full_disk_is_told(session, folder):
     try:
         app = App(with_file_size_limit(session, folder, 8000), folder, wait_wine=False)
         try:
-            app.keys(*TO_GROUP_GRID)
-            app.type("Changed")
-            app.keys(*CELL_THEN_OK)
-            end_at_warning(app)
-            assert_exit(app)
+            change_group_0_and_ok(app, warned=True)
         finally:
             app.stop()
     finally:
@@ -1385,11 +1380,7 @@ def case_folder_refusing_new_files_without_preset_is_told(session, folder):
                 second_copy_refused(app, ["t506.exe"], folder, "in a folder that refuses new files")
                 for command, cwd, what in starts:
                     second_copy_refused(app, command, cwd, what)
-                app.keys(*TO_GROUP_GRID)
-                app.type("Changed")
-                app.keys(*CELL_THEN_OK)
-                end_at_warning(app)
-                assert_exit(app)
+                change_group_0_and_ok(app, warned=True)
             finally:
                 app.stop()
     finally:
@@ -1458,10 +1449,7 @@ def case_short_holds_at_start_cost_a_short_wait(session, folder):
         try:
             if session.find_window(WARNING_TITLE, 1):
                 raise Failure("a warning appeared for holds that ended within the wait")
-            app.keys(*TO_GROUP_GRID)  # page 2, group 0 holds 残す
-            app.type("Changed")
-            app.keys(*CELL_THEN_OK)
-            assert_exit(app)
+            change_group_0_and_ok(app)  # page 2, group 0 holds 残す
         finally:
             app.stop()
     finally:
