@@ -233,14 +233,23 @@ class App:
         """What a window manager sends when the user clicks the close box."""
         send_delete_window(self.session.display.name, int(self.window))
 
-    def confirm(self, key):
-        box = self.session.find_window(CONFIRM_TITLE, STEP_TIMEOUT)
+    def answer(self, title, key, read=False):
+        """The box `title`: there, then answered with `key`. Returns what it
+        said, when asked to read it."""
+        box = self.session.find_window(title, STEP_TIMEOUT)
         if not box:
-            raise Failure("the confirmation box did not appear")
+            raise Failure(f"the box {title!r} did not appear")
         time.sleep(0.3)
+        said = window_text(self.session, title) if read else None
         self.keys(key, window=box)
-        self.session.wait_window_gone(CONFIRM_TITLE)
+        self.session.wait_window_gone(title)
         time.sleep(0.3)
+        return said
+
+    def confirm(self, key, read=False):
+        """A question (Clear, leaving with edits, names the code page lacks)
+        answered with `key`."""
+        return self.answer(CONFIRM_TITLE, key, read)
 
     def wait_exit(self, timeout=30):
         try:
@@ -1084,15 +1093,7 @@ def answer_warning(app, key, read=False):
     """The warning OK shows when a file could not be saved (再試行 R, 戻る B,
     終了 E): there, then answered with `key`. Returns what it said, when asked
     to read it."""
-    box = app.session.find_window(WARNING_TITLE, STEP_TIMEOUT)
-    if not box:
-        raise Failure("no warning appeared")
-    time.sleep(0.3)
-    said = window_text(app.session, WARNING_TITLE) if read else None
-    app.keys(key, window=box)
-    app.session.wait_window_gone(WARNING_TITLE)
-    time.sleep(0.3)
-    return said
+    return app.answer(WARNING_TITLE, key, read)
 
 
 def end_at_warning(app):
@@ -1508,12 +1509,8 @@ def case_names_outside_the_code_page_shown_first(app, folder):
     app.keys("Tab")                      # the layer-name grid, 0-0
     ime(app, "𠮷野家", into="T506StringGrid")
     app.keys("alt+y")
-    box = app.session.find_window(CONFIRM_TITLE, STEP_TIMEOUT)
-    if not box:
-        raise Failure("the names were not shown")
-    expect_said(window_text(app.session, CONFIRM_TITLE), "ページ③ レイヤグループ 0「😀絵文字」: 😀",
-                "ページ③ レイヤ 0-0「𠮷野家」: 𠮷", "「?」")
-    app.confirm("b")                     # 戻る
+    expect_said(app.confirm("b", read=True),  # 戻る
+                "ページ③ レイヤグループ 0「😀絵文字」: 😀", "ページ③ レイヤ 0-0「𠮷野家」: 𠮷", "「?」")
     expect_running(app, "戻る")
     if (folder / EXCHANGE).read_bytes() != sjis_file(SJIS_EXCHANGE):
         raise Failure("the exchange file was changed before the user went on")
@@ -1540,12 +1537,7 @@ def case_escape_after_conversion_asks_first(app, folder):
     app.keys("Down")          # group 1, the editor still open
     ime(app, "変換", into="Edit")
     app.keys("Escape", "Escape")
-    box = app.session.find_window(CONFIRM_TITLE, STEP_TIMEOUT)
-    if not box:
-        raise Failure("Cancel with an edit did not ask")
-    expect_said(window_text(app.session, CONFIRM_TITLE), "変更を保存せずに終了しますか", "はい(&Y)", "いいえ(&N)")
-    app.keys("Escape", window=box)
-    app.session.wait_window_gone(CONFIRM_TITLE)
+    expect_said(app.confirm("Escape", read=True), "変更を保存せずに終了しますか", "はい(&Y)", "いいえ(&N)")
     expect_running(app, "three Escapes")
     app.keys("alt+y")
     assert_exit(app)
