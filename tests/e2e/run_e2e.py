@@ -1502,8 +1502,6 @@ def case_names_outside_the_code_page_shown_first(app, folder):
     gives it; the preset file keeps them whole."""
     if not app.session.locale.startswith("ja"):
         raise Skipped(f"needs code page 932 (a ja_JP locale), not {app.session.locale}")
-    if not app.session.ime_burst:
-        raise Failure("the ime_burst helper was not given (--ime-burst)")
     app.keys(*TO_GROUP_GRID)             # page 3, group 0
     ime(app, "😀絵文字", into="T506StringGrid")
     app.keys("Tab")                      # the layer-name grid, 0-0
@@ -1530,8 +1528,6 @@ def case_escape_after_conversion_asks_first(app, folder):
     cell being converted in, the next is Cancel and asks before the other
     edits are lost (いいえ the default), the third closes the question; the
     tool stays, and OK saves the edit."""
-    if not app.session.ime_burst:
-        raise Failure("the ime_burst helper was not given (--ime-burst)")
     app.keys(*TO_GROUP_GRID)  # page 2, group 0: 残す
     app.type("Kept")
     app.keys("Down")          # group 1, the editor still open
@@ -1550,7 +1546,10 @@ def ime(app, *arguments, into):
     """The helper plays an input method on the control that has the focus:
     "--start" starts a composition, any other text is committed as one burst
     of WM_IME_CHAR ("--enter" after it: confirmed by the input method's own
-    Enter). into: the window class that must get it."""
+    Enter; "--then-click-tab N": tab N clicked before the window has handled
+    it). into: the window class that must get it."""
+    if not app.session.ime_burst:
+        raise Failure("the ime_burst helper was not given (--ime-burst)")
     argument = " ".join(arguments)
     command = [app.session.wine_run, str(app.session.ime_burst), *arguments]
     result = subprocess.run(command, env=app.session.env(), stdin=subprocess.DEVNULL, capture_output=True,
@@ -1669,8 +1668,6 @@ def case_enter_in_cell_moves_down_and_enter_is_ok(app, folder):
     goes one row down (Shift+Enter one up), as in a spreadsheet: the Enter
     that confirms an input method's conversion and a habitual Enter after
     it leave the tool open; Enter with no cell open is OK."""
-    if not app.session.ime_burst:
-        raise Failure("the ime_burst helper was not given (--ime-burst)")
     app.keys(*TO_GROUP_GRID, "Tab")      # the layer-name grid, 0-0
     app.keys("Down", "Down")
     app.type("two")                      # 0-2
@@ -1707,15 +1704,8 @@ def case_late_input_method_characters_stay_on_their_page(app, folder):
     """An input method's result still on its way to a grid when the user
     clicks another tab lands whole in the cell of the page it was typed on,
     and nothing of it on the page clicked."""
-    if not app.session.ime_burst:
-        raise Failure("the ime_burst helper was not given (--ime-burst)")
     app.keys(*TO_GROUP_GRID)  # page 2, group 0: 残す
-    command = [app.session.wine_run, str(app.session.ime_burst), "壁𩸽", "--then-click-tab", "2"]
-    result = subprocess.run(command, env=app.session.env(), stdin=subprocess.DEVNULL, capture_output=True,
-                            text=True, timeout=START_TIMEOUT)
-    if result.returncode != 0 or result.stdout.strip().lower() != "t506stringgrid":
-        raise Failure(f"ime_burst: {result.returncode}, {result.stdout.strip()!r}, {result.stderr.strip()[-300:]}")
-    time.sleep(0.5)
+    ime(app, "壁𩸽", "--then-click-tab", "2", into="T506StringGrid")
     app.keys("alt+y")         # OK on page 3, the tab clicked
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines(EDIT_PAGE3[1], EDIT_PAGE3[2])))
