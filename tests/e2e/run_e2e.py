@@ -646,9 +646,11 @@ def case_no_exchange_file(app, folder):
     try:
         import_through_dialog(app, windows_path(folder / JWF_NAME))
         deadline = time.monotonic() + STEP_TIMEOUT
-        while "を読み込めませんでした" not in status_label(app.session) and time.monotonic() < deadline:
+        label = status_label(app.session)
+        while "を読み込めませんでした" not in label and time.monotonic() < deadline:
             time.sleep(0.3)
-        expect_said(status_label(app.session), f"{JWF_NAME} を読み込めませんでした（理由: ")
+            label = status_label(app.session)
+        expect_said(label, f"{JWF_NAME} を読み込めませんでした（理由: ")
     finally:
         end_helper(holder)
     watch = LabelWatch(app.session)
