@@ -53,14 +53,6 @@ static HWND FocusedControl(void) {
     return NULL;
 }
 
-static BOOL CALLBACK FindTabStrip(HWND child, LPARAM found) {
-    wchar_t className[64] = L"";
-    GetClassNameW(child, className, 64);
-    if (wcscmp(className, L"SysTabControl32") != 0) return TRUE;
-    *(HWND*)found = child;
-    return FALSE;
-}
-
 int main(void) {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
@@ -78,7 +70,7 @@ int main(void) {
     }
     HWND tabStrip = NULL;
     if (clickTab >= 0) {
-        EnumChildWindows(FindWindowW(kMainWindowClass, NULL), FindTabStrip, (LPARAM)&tabStrip);
+        tabStrip = FindChild(FindWindowW(kMainWindowClass, NULL), L"SysTabControl32", 0);
         if (!tabStrip) {
             fputs("no tab strip in t506's window\n", stderr);
             return 1;

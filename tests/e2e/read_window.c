@@ -19,9 +19,7 @@
 
 #include "t506_window.h"
 
-static void PrintText(const char* head, HWND hwnd) {
-    wchar_t text[4096] = L"";
-    GetWindowTextW(hwnd, text, 4096);
+static void PrintText(const char* head, const wchar_t* text) {
     fputs(head, stdout);
     for (const wchar_t* c = text; *c; ++c) {
         if (*c == L'\r') continue;
@@ -39,31 +37,25 @@ static void PrintText(const char* head, HWND hwnd) {
     fflush(stdout);
 }
 
+static void PrintWindowText(const char* head, HWND hwnd) {
+    wchar_t text[4096] = L"";
+    GetWindowTextW(hwnd, text, 4096);
+    PrintText(head, text);
+}
+
 static BOOL CALLBACK PrintControl(HWND hwnd, LPARAM unused) {
     (void)unused;
     char head[32];
     snprintf(head, sizeof head, "text %d ", GetDlgCtrlID(hwnd));
-    PrintText(head, hwnd);
+    PrintWindowText(head, hwnd);
     return TRUE;
-}
-
-struct Search {
-    int id;
-    HWND found;
-};
-
-static BOOL CALLBACK FindControl(HWND hwnd, LPARAM data) {
-    struct Search* search = (struct Search*)data;
-    if (GetDlgCtrlID(hwnd) != search->id) return TRUE;
-    search->found = hwnd;
-    return FALSE;
 }
 
 static int Read(const wchar_t* title) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         HWND window = FindWindowW(NULL, title);
         if (window && IsWindowVisible(window)) {
-            PrintText("title ", window);
+            PrintWindowText("title ", window);
             EnumChildWindows(window, PrintControl, 0);
             return 0;
         }
@@ -75,19 +67,18 @@ static int Read(const wchar_t* title) {
 
 static int Watch(int id) {
     HWND main = MainWindow();
-    struct Search search = {id, NULL};
-    if (main) EnumChildWindows(main, FindControl, (LPARAM)&search);
-    if (!search.found) {
+    HWND control = main ? FindChild(main, NULL, id) : NULL;
+    if (!control) {
         fputs("t506's window or its control was not found\n", stderr);
         return 1;
     }
     wchar_t last[4096] = L"\x1";
-    while (IsWindow(search.found)) {
+    while (IsWindow(control)) {
         wchar_t now[4096] = L"";
-        GetWindowTextW(search.found, now, 4096);
+        GetWindowTextW(control, now, 4096);
         if (wcscmp(now, last) != 0) {
             wcscpy(last, now);
-            PrintText("text ", search.found);
+            PrintText("text ", now);
         }
         Sleep(10);
     }

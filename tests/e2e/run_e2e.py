@@ -233,14 +233,23 @@ class App:
         """What a window manager sends when the user clicks the close box."""
         send_delete_window(self.session.display.name, int(self.window))
 
-    def confirm(self, key):
-        box = self.session.find_window(CONFIRM_TITLE, STEP_TIMEOUT)
+    def answer(self, title, key, read=False):
+        """The box `title`: there, then answered with `key`. Returns what it
+        said, when asked to read it."""
+        box = self.session.find_window(title, STEP_TIMEOUT)
         if not box:
-            raise Failure("the confirmation box did not appear")
+            raise Failure(f"the box {title!r} did not appear")
         time.sleep(0.3)
+        said = window_text(self.session, title) if read else None
         self.keys(key, window=box)
-        self.session.wait_window_gone(CONFIRM_TITLE)
+        self.session.wait_window_gone(title)
         time.sleep(0.3)
+        return said
+
+    def confirm(self, key, read=False):
+        """A question (Clear, leaving with edits, names the code page lacks)
+        answered with `key`."""
+        return self.answer(CONFIRM_TITLE, key, read)
 
     def wait_exit(self, timeout=30):
         try:
@@ -303,12 +312,10 @@ def read_window(session, *args):
                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
 
-def said(line):
-    """The text of a line of read_window.exe ("text ID TEXT", "title TEXT")."""
-    head, _, rest = line.decode("utf-8").partition(" ")
-    if head == "text" and rest.split(" ", 1)[0].lstrip("-").isdigit():
-        rest = rest.split(" ", 1)[1] if " " in rest else ""
-    return rest.replace("\\n", "\n")
+def unescaped(text):
+    """A text as read_window.exe writes it: UTF-8 on one line, its line
+    breaks as \\n."""
+    return text.decode("utf-8").replace("\\n", "\n")
 
 
 def window_texts(session, title):
@@ -320,8 +327,12 @@ def window_texts(session, title):
         raise Failure(f"read_window {title!r} failed ({process.returncode}): {err.decode(errors='replace')[-300:]}")
     texts = []
     for line in out.splitlines():
-        parts = line.split(b" ", 2)
-        texts.append((int(parts[1]) if parts[0] == b"text" else None, said(line)))
+        head, _, rest = line.partition(b" ")
+        if head == b"text":      # "text ID TEXT"
+            control, _, text = rest.partition(b" ")
+            texts.append((int(control), unescaped(text)))
+        else:                    # "title TEXT"
+            texts.append((None, unescaped(rest)))
     return texts
 
 
@@ -336,7 +347,8 @@ def status_label(session):
 
 class LabelWatch:
     """Follows the status label while the program runs and ends: every text
-    it shows, in order, until the window is gone."""
+    it shows, in order, until the window is gone (read_window.exe --watch
+    writes each as "text TEXT")."""
 
     def __init__(self, session):
         self.process = read_window(session, "--watch", str(LABEL_M))
@@ -344,7 +356,7 @@ class LabelWatch:
         if not first.startswith(b"text "):
             self.process.kill()
             raise Failure(f"read_window --watch said {first!r}: {self.process.stderr.read().decode()[-300:]}")
-        self.texts = [said(first)]
+        self.texts = [unescaped(first.partition(b" ")[2])]
 
     def finish(self):
         try:
@@ -353,7 +365,7 @@ class LabelWatch:
             self.process.kill()
             self.process.wait()
             raise Failure("read_window --watch did not end with the window")
-        self.texts += [said(line) for line in out.splitlines()]
+        self.texts += [unescaped(line.partition(b" ")[2]) for line in out.splitlines()]
         return self.texts
 
 
@@ -634,9 +646,11 @@ def case_no_exchange_file(app, folder):
     try:
         import_through_dialog(app, windows_path(folder / JWF_NAME))
         deadline = time.monotonic() + STEP_TIMEOUT
-        while "を読み込めませんでした" not in status_label(app.session) and time.monotonic() < deadline:
+        label = status_label(app.session)
+        while "を読み込めませんでした" not in label and time.monotonic() < deadline:
             time.sleep(0.3)
-        expect_said(status_label(app.session), f"{JWF_NAME} を読み込めませんでした（理由: ")
+            label = status_label(app.session)
+        expect_said(label, f"{JWF_NAME} を読み込めませんでした（理由: ")
     finally:
         end_helper(holder)
     watch = LabelWatch(app.session)
@@ -872,10 +886,7 @@ def case_folder_without_new_files_rewrites_in_place(session, folder):
     try:
         app = App(session, folder)
         try:
-            app.keys(*TO_GROUP_GRID)
-            app.type("Changed")
-            app.keys(*CELL_THEN_OK)
-            assert_exit(app)
+            change_group_0_and_ok(app)
         finally:
             app.stop()
     finally:
@@ -1084,15 +1095,7 @@ def answer_warning(app, key, read=False):
     """The warning OK shows when a file could not be saved (再試行 R, 戻る B,
     終了 E): there, then answered with `key`. Returns what it said, when asked
     to read it."""
-    box = app.session.find_window(WARNING_TITLE, STEP_TIMEOUT)
-    if not box:
-        raise Failure("no warning appeared")
-    time.sleep(0.3)
-    said = window_text(app.session, WARNING_TITLE) if read else None
-    app.keys(key, window=box)
-    app.session.wait_window_gone(WARNING_TITLE)
-    time.sleep(0.3)
-    return said
+    return app.answer(WARNING_TITLE, key, read)
 
 
 def end_at_warning(app):
@@ -1102,6 +1105,18 @@ def end_at_warning(app):
 
 HOST_EXCHANGE = b"\xef\xbb\xbfhq\r\n" + FIXTURE.read_bytes()[3:]  # as the host writes it: "hq" first
 EDITED = utf8_file(naming_lines({0: "Changed"}, {0: "keep", 255: "末尾"}))  # page 2 of old_preset(), group 0 typed
+
+
+def change_group_0_and_ok(app, warned=False):
+    """"Changed" typed as the name of group 0 of the page shown, then OK;
+    warned: OK warns that a file could not be saved, and the user ends there
+    (終了). The program ends with code 0."""
+    app.keys(*TO_GROUP_GRID)
+    app.type("Changed")
+    app.keys(*CELL_THEN_OK)
+    if warned:
+        end_at_warning(app)
+    assert_exit(app)
 
 
 def prepare_host_exchange_and_preset(folder):
@@ -1167,10 +1182,7 @@ def case_scanner_opening_new_files_loses_nothing(session, folder):
     try:
         app = App(session, folder, wait_wine=False)
         try:
-            app.keys(*TO_GROUP_GRID)
-            app.type("Changed")
-            app.keys(*CELL_THEN_OK)
-            assert_exit(app)
+            change_group_0_and_ok(app)
         finally:
             app.stop()
     finally:
@@ -1191,11 +1203,7 @@ def ok_with_file_held_long(app, folder, held):
     of the system's)."""
     holder = start_helper(app.session, app.session.hold_file, windows_path(folder / held), ready="held")
     try:
-        app.keys(*TO_GROUP_GRID)
-        app.type("Changed")
-        app.keys(*CELL_THEN_OK)
-        end_at_warning(app)
-        assert_exit(app)
+        change_group_0_and_ok(app, warned=True)
         expect_no_leftovers(folder)
     finally:
         end_helper(holder)
@@ -1306,10 +1314,7 @@ def case_second_copy_defers_to_first(app, folder):
         raise Failure("a second copy changed a file")
     if app.window not in app.session.xdotool("search", "--onlyvisible", "--name", TITLE, check=False).split():
         raise Failure("the first copy's window is gone")
-    app.keys(*TO_GROUP_GRID)
-    app.type("Changed")
-    app.keys(*CELL_THEN_OK)
-    assert_exit(app)
+    change_group_0_and_ok(app)
     expect_written(folder, EDITED)
     expect_pages_saved(folder)
     expect_no_leftovers(folder)
@@ -1345,11 +1350,7 @@ def case_full_disk_is_told(session, folder):
     try:
         app = App(with_file_size_limit(session, folder, 8000), folder, wait_wine=False)
         try:
-            app.keys(*TO_GROUP_GRID)
-            app.type("Changed")
-            app.keys(*CELL_THEN_OK)
-            end_at_warning(app)
-            assert_exit(app)
+            change_group_0_and_ok(app, warned=True)
         finally:
             app.stop()
     finally:
@@ -1382,11 +1383,7 @@ def case_folder_refusing_new_files_without_preset_is_told(session, folder):
                 second_copy_refused(app, ["t506.exe"], folder, "in a folder that refuses new files")
                 for command, cwd, what in starts:
                     second_copy_refused(app, command, cwd, what)
-                app.keys(*TO_GROUP_GRID)
-                app.type("Changed")
-                app.keys(*CELL_THEN_OK)
-                end_at_warning(app)
-                assert_exit(app)
+                change_group_0_and_ok(app, warned=True)
             finally:
                 app.stop()
     finally:
@@ -1455,10 +1452,7 @@ def case_short_holds_at_start_cost_a_short_wait(session, folder):
         try:
             if session.find_window(WARNING_TITLE, 1):
                 raise Failure("a warning appeared for holds that ended within the wait")
-            app.keys(*TO_GROUP_GRID)  # page 2, group 0 holds 残す
-            app.type("Changed")
-            app.keys(*CELL_THEN_OK)
-            assert_exit(app)
+            change_group_0_and_ok(app)  # page 2, group 0 holds 残す
         finally:
             app.stop()
     finally:
@@ -1510,19 +1504,13 @@ def case_names_outside_the_code_page_shown_first(app, folder):
     gives it; the preset file keeps them whole."""
     if not app.session.locale.startswith("ja"):
         raise Skipped(f"needs code page 932 (a ja_JP locale), not {app.session.locale}")
-    if not app.session.ime_burst:
-        raise Failure("the ime_burst helper was not given (--ime-burst)")
     app.keys(*TO_GROUP_GRID)             # page 3, group 0
     ime(app, "😀絵文字", into="T506StringGrid")
     app.keys("Tab")                      # the layer-name grid, 0-0
     ime(app, "𠮷野家", into="T506StringGrid")
     app.keys("alt+y")
-    box = app.session.find_window(CONFIRM_TITLE, STEP_TIMEOUT)
-    if not box:
-        raise Failure("the names were not shown")
-    expect_said(window_text(app.session, CONFIRM_TITLE), "ページ③ レイヤグループ 0「😀絵文字」: 😀",
-                "ページ③ レイヤ 0-0「𠮷野家」: 𠮷", "「?」")
-    app.confirm("b")                     # 戻る
+    expect_said(app.confirm("b", read=True),  # 戻る
+                "ページ③ レイヤグループ 0「😀絵文字」: 😀", "ページ③ レイヤ 0-0「𠮷野家」: 𠮷", "「?」")
     expect_running(app, "戻る")
     if (folder / EXCHANGE).read_bytes() != sjis_file(SJIS_EXCHANGE):
         raise Failure("the exchange file was changed before the user went on")
@@ -1542,19 +1530,12 @@ def case_escape_after_conversion_asks_first(app, folder):
     cell being converted in, the next is Cancel and asks before the other
     edits are lost (いいえ the default), the third closes the question; the
     tool stays, and OK saves the edit."""
-    if not app.session.ime_burst:
-        raise Failure("the ime_burst helper was not given (--ime-burst)")
     app.keys(*TO_GROUP_GRID)  # page 2, group 0: 残す
     app.type("Kept")
     app.keys("Down")          # group 1, the editor still open
     ime(app, "変換", into="Edit")
     app.keys("Escape", "Escape")
-    box = app.session.find_window(CONFIRM_TITLE, STEP_TIMEOUT)
-    if not box:
-        raise Failure("Cancel with an edit did not ask")
-    expect_said(window_text(app.session, CONFIRM_TITLE), "変更を保存せずに終了しますか", "はい(&Y)", "いいえ(&N)")
-    app.keys("Escape", window=box)
-    app.session.wait_window_gone(CONFIRM_TITLE)
+    expect_said(app.confirm("Escape", read=True), "変更を保存せずに終了しますか", "はい(&Y)", "いいえ(&N)")
     expect_running(app, "three Escapes")
     app.keys("alt+y")
     assert_exit(app)
@@ -1567,7 +1548,10 @@ def ime(app, *arguments, into):
     """The helper plays an input method on the control that has the focus:
     "--start" starts a composition, any other text is committed as one burst
     of WM_IME_CHAR ("--enter" after it: confirmed by the input method's own
-    Enter). into: the window class that must get it."""
+    Enter; "--then-click-tab N": tab N clicked before the window has handled
+    it). into: the window class that must get it."""
+    if not app.session.ime_burst:
+        raise Failure("the ime_burst helper was not given (--ime-burst)")
     argument = " ".join(arguments)
     command = [app.session.wine_run, str(app.session.ime_burst), *arguments]
     result = subprocess.run(command, env=app.session.env(), stdin=subprocess.DEVNULL, capture_output=True,
@@ -1686,8 +1670,6 @@ def case_enter_in_cell_moves_down_and_enter_is_ok(app, folder):
     goes one row down (Shift+Enter one up), as in a spreadsheet: the Enter
     that confirms an input method's conversion and a habitual Enter after
     it leave the tool open; Enter with no cell open is OK."""
-    if not app.session.ime_burst:
-        raise Failure("the ime_burst helper was not given (--ime-burst)")
     app.keys(*TO_GROUP_GRID, "Tab")      # the layer-name grid, 0-0
     app.keys("Down", "Down")
     app.type("two")                      # 0-2
@@ -1724,15 +1706,8 @@ def case_late_input_method_characters_stay_on_their_page(app, folder):
     """An input method's result still on its way to a grid when the user
     clicks another tab lands whole in the cell of the page it was typed on,
     and nothing of it on the page clicked."""
-    if not app.session.ime_burst:
-        raise Failure("the ime_burst helper was not given (--ime-burst)")
     app.keys(*TO_GROUP_GRID)  # page 2, group 0: 残す
-    command = [app.session.wine_run, str(app.session.ime_burst), "壁𩸽", "--then-click-tab", "2"]
-    result = subprocess.run(command, env=app.session.env(), stdin=subprocess.DEVNULL, capture_output=True,
-                            text=True, timeout=START_TIMEOUT)
-    if result.returncode != 0 or result.stdout.strip().lower() != "t506stringgrid":
-        raise Failure(f"ime_burst: {result.returncode}, {result.stdout.strip()!r}, {result.stderr.strip()[-300:]}")
-    time.sleep(0.5)
+    ime(app, "壁𩸽", "--then-click-tab", "2", into="T506StringGrid")
     app.keys("alt+y")         # OK on page 3, the tab clicked
     assert_exit(app)
     expect_written(folder, utf8_file(naming_lines(EDIT_PAGE3[1], EDIT_PAGE3[2])))

@@ -31,30 +31,6 @@ static double Now(void) {
     return (double)counter.QuadPart * 1000.0 / (double)frequency.QuadPart;
 }
 
-struct ChildQuery {
-    const wchar_t* className; /* or NULL */
-    int id;                   /* or 0 */
-    HWND found;
-};
-
-static BOOL CALLBACK MatchChild(HWND hwnd, LPARAM data) {
-    struct ChildQuery* query = (struct ChildQuery*)data;
-    wchar_t className[64] = L"";
-    GetClassNameW(hwnd, className, 64);
-    if ((!query->className || _wcsicmp(className, query->className) == 0) &&
-        (!query->id || GetDlgCtrlID(hwnd) == query->id)) {
-        query->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-static HWND FindChild(HWND parent, const wchar_t* className, int id) {
-    struct ChildQuery query = {className, id, NULL};
-    EnumChildWindows(parent, MatchChild, (LPARAM)&query);
-    return query.found;
-}
-
 /* The window has handled everything sent so far, and has painted. */
 static void Settle(HWND main) {
     SendMessageW(main, WM_NULL, 0, 0);
