@@ -42,6 +42,10 @@ private:
     std::uint64_t size_ = 0;
 };
 
+// The whole bytes of a file, read while other programs may not write it
+// (Common.cpp); nothing, with `why`, when it cannot be read whole.
+std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure& why);
+
 // Decodes text in the ANSI code page in force when it was made, in pieces
 // that each end at a character boundary. The system's conversion state is
 // made once for all pieces.
@@ -101,13 +105,15 @@ std::size_t DecodeUtf16(std::string_view bytes, bool bigEndian, char16_t* out);
 // --- The copies a save makes beside its target ---------------------------------
 
 // Which of a save's copies: the new file written beside the target, or the
-// old one, kept beside it while the new one takes its place (Windows).
-enum class SaveCopy { New, Old };
+// old one, kept beside it while the new one takes its place (Windows); or
+// the copy of a target found damaged, kept aside before a save replaces it
+// (KeepDamagedCopy), which a start's recovery never takes.
+enum class SaveCopy { New, Old, Damaged };
 
 // A copy's name: the target's, ".~", eight lowercase hexadecimal digits of
-// `random` and ".tmp" (the new file) or ".bak" (the old one). Created new,
-// never over a file that stands, and chosen again while taken: so many
-// tries before a save gives up.
+// `random` and ".tmp" (the new file), ".bak" (the old one) or ".damaged".
+// Created new, never over a file that stands, and chosen again while taken:
+// so many tries before a save gives up.
 std::u16string SaveCopyName(const std::u16string& target, std::uint32_t random, SaveCopy copy);
 constexpr int kSaveCopyNameTries = 64;
 
@@ -126,9 +132,11 @@ std::optional<FileFacts> FactsOf(const std::u16string& path);
 // system compares names.
 std::vector<std::u16string> FilesNamedAfter(const std::u16string& target);
 // Moves a copy of ours onto the target's name, replacing what stands there,
-// and makes the move reach the disk; false, with the system's reason, when
-// it did not happen. On Windows another program's brief hold is waited out.
-bool MoveCopyOntoTarget(const std::u16string& copy, const std::u16string& target, std::u16string& why);
+// and makes the move reach the disk; false, with the system's reason and its
+// kind, when it did not happen. On Windows another program's brief hold is
+// waited out.
+bool MoveCopyOntoTarget(const std::u16string& copy, const std::u16string& target, std::u16string& why,
+                        FailureCause& cause);
 // Removes a copy of ours; true when no file of that name is left.
 bool RemoveSaveCopy(const std::u16string& copy);
 

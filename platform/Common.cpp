@@ -120,7 +120,40 @@ std::optional<std::u16string> DecodeAnsi(std::string_view bytes) {
     return out;
 }
 
-std::optional<DecodedText> DecodeTextBytes(std::string_view bytes) {
+bool IsUtf8(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        // The lead byte's length, and the range its first continuation byte
+        // must lie in: that range rules out the overlong forms, the
+        // surrogates and what lies above U+10FFFF.
+        std::size_t need = 0;
+        unsigned low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) need = 1;
+        else if (c == 0xE0) { need = 2; low = 0xA0; }
+        else if (c == 0xED) { need = 2; high = 0x9F; }
+        else if (c >= 0xE1 && c <= 0xEF) need = 2;
+        else if (c == 0xF0) { need = 3; low = 0x90; }
+        else if (c == 0xF4) { need = 3; high = 0x8F; }
+        else if (c >= 0xF1 && c <= 0xF3) need = 3;
+        else return false;
+        for (std::size_t j = 1; j <= need; ++j) {
+            if (i + j == n) return true;  // cut by the end
+            const unsigned b = p[i + j];
+            if (b < (j == 1 ? low : 0x80) || b > (j == 1 ? high : 0xBF)) return false;
+        }
+        i += need + 1;
+    }
+    return true;
+}
+
+std::optional<DecodedText> DecodeTextBytes(std::string_view bytes, UnmarkedText unmarked) {
     DecodedText result;
     const auto utf16 = [&](std::string_view units, bool bigEndian) {
         result.text.resize(units.size() / 2);
@@ -135,6 +168,10 @@ std::optional<DecodedText> DecodeTextBytes(std::string_view bytes) {
     } else if (StartsWith(bytes, "\xFE\xFF")) {
         result.encoding = TextEncoding::Utf16BE;
         utf16(bytes.substr(2), true);
+    } else if (unmarked == UnmarkedText::Utf8WhereValid && IsUtf8(bytes)) {
+        result.encoding = TextEncoding::Ansi;
+        result.utf8WithoutMark = true;
+        result.text = Utf8ToUtf16(bytes);
     } else {
         auto text = DecodeAnsi(bytes);
         if (!text) return std::nullopt;
@@ -162,13 +199,16 @@ ReadFailure& FailureRecord(ReadFailure* failure, ReadFailure& local) {
 // An empty path names no file at all.
 bool NoFileName(const std::u16string& path, ReadFailure& why) {
     if (!path.empty()) return false;
-    why = {true, u"no file name"};
+    why = {true, u"no file name", {FailureKind::NoFileName}};
     return true;
 }
 
-std::u16string CannotDecodeReason() {
-    return u"cannot be decoded in code page " + Utf8ToUtf16(std::to_string(AnsiCodePage()));
+void CannotDecode(ReadFailure& why) {
+    why.reason = u"cannot be decoded in code page " + Utf8ToUtf16(std::to_string(AnsiCodePage()));
+    why.cause = {FailureKind::CannotDecode};
 }
+
+}  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure& why) {
     ReadingFile file(path, why);
@@ -187,16 +227,14 @@ std::optional<std::string> ReadFileBytes(const std::u16string& path, ReadFailure
     return bytes;
 }
 
-}  // namespace
-
-std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure) {
+std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure, UnmarkedText unmarked) {
     ReadFailure local;
     ReadFailure& why = FailureRecord(failure, local);
     if (NoFileName(path, why)) return std::nullopt;
     const std::optional<std::string> bytes = ReadFileBytes(path, why);
     if (!bytes) return std::nullopt;
-    auto decoded = DecodeTextBytes(*bytes);
-    if (!decoded) why.reason = CannotDecodeReason();
+    auto decoded = DecodeTextBytes(*bytes, unmarked);
+    if (!decoded) CannotDecode(why);
     return decoded;
 }
 
@@ -217,12 +255,12 @@ std::optional<TextEncoding> ReadTextLines(const std::u16string& path, LineReceiv
         if (!decoder.Ended()) receiver.Progress(before, file.Size());
         before += got;
         if (!decoder.Take(got, receiver)) {
-            why.reason = CannotDecodeReason();
+            CannotDecode(why);
             return std::nullopt;
         }
     }
     if (!decoder.Finish(receiver)) {
-        why.reason = CannotDecodeReason();
+        CannotDecode(why);
         return std::nullopt;
     }
     return decoder.Encoding();
@@ -411,7 +449,10 @@ bool WriteTextLines(const std::u16string& path, LineSource& lines, bool utf8Bom,
         unconvertible = !encoder.Next(piece);
         return !unconvertible;
     }, why);
-    if (!written && unconvertible) why.reason = u"cannot be encoded in code page " + Utf8ToUtf16(std::to_string(AnsiCodePage()));
+    if (!written && unconvertible) {
+        why.reason = u"cannot be encoded in code page " + Utf8ToUtf16(std::to_string(AnsiCodePage()));
+        why.cause = {FailureKind::CannotEncode};
+    }
     return written;
 }
 
@@ -433,14 +474,14 @@ bool WriteBinaryFile(const std::u16string& path, std::span<const std::string> pi
     }, why);
 }
 
-std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
+std::vector<std::u16string_view> SplitLines(std::u16string_view text, NulCharacter nul) {
     // The splitter of the file reader, given the whole text as one piece:
     // every line is a view into the text.
     struct Collector final : LineReceiver {
         std::vector<std::u16string_view> lines;
         void Line(std::u16string_view line) override { lines.push_back(line); }
     } collector;
-    LineSplitter splitter;
+    LineSplitter splitter(nul);
     splitter.Feed(text, collector);
     splitter.Finish(collector);
     return std::move(collector.lines);

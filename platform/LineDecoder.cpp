@@ -78,7 +78,7 @@ bool LineSplitter::Feed(std::u16string_view units, LineReceiver& receiver) {
     const char16_t* start = p;
     while ((p = FindLowUnit(p, end)) < end) {
         const char16_t c = *p;
-        if (c == u'\0') {
+        if (c == u'\0' && nulEnds_) {
             // The text ends here; what came before on this line is its last line.
             const std::u16string_view last(start, static_cast<std::size_t>(p - start));
             if (!partial_.empty() || !last.empty()) Emit(last, receiver);

@@ -2,7 +2,7 @@
 // size, by the rules of the whole-file reader: the byte-order mark decides
 // the encoding (else the ANSI code page), lines end at CR LF, a lone LF or a
 // lone CR, a line break at the very end adds no empty line, and a NUL ends
-// the text. A piece may end anywhere: inside a UTF-8 sequence, between the
+// the text (the exchange file's rule: SplitLines may keep it in its line). A piece may end anywhere: inside a UTF-8 sequence, between the
 // two bytes of a UTF-16 unit or of a double-byte character, between CR and
 // LF, before the mark is complete. What cannot be decided yet waits for the
 // next piece, so the lines are those of the whole file decoded at once.
@@ -26,10 +26,11 @@ namespace platform {
 // next piece is gathered.
 class LineSplitter {
 public:
+    explicit LineSplitter(NulCharacter nul = NulCharacter::EndsText) : nulEnds_(nul == NulCharacter::EndsText) {}
     // Every line the units complete goes to the receiver. The units after
     // the last line end stay where they are until the next Feed or Finish,
-    // unless Keep copies them first. False once a NUL has ended the text;
-    // later units are then ignored.
+    // unless Keep copies them first. False once a NUL has ended the text
+    // (NulCharacter::EndsText); later units are then ignored.
     bool Feed(std::u16string_view units, LineReceiver& receiver);
     // Copies the units after the last line end, so that the storage of the
     // last Feed may be reused.
@@ -44,6 +45,7 @@ private:
     std::u16string_view tail_;    // the units after the last line end of the last Feed
     bool afterCR_ = false;        // the last unit was a CR: a LF next belongs to it
     bool ended_ = false;          // a NUL was read, or the text finished
+    bool nulEnds_;                // a NUL ends the text; else it is a character of its line
 };
 
 class LineDecoder {

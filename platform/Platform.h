@@ -25,6 +25,19 @@ enum class TextEncoding {
 struct DecodedText {
     TextEncoding encoding = TextEncoding::Ansi;
     std::u16string text;  // the mark is not part of it
+    // Ansi only: the bytes, all of them UTF-8, were read as UTF-8
+    // (UnmarkedText::Utf8WhereValid).
+    bool utf8WithoutMark = false;
+};
+
+// How a reader takes a text file without a byte-order mark.
+enum class UnmarkedText {
+    Ansi,            // in the ANSI code page, whatever its bytes
+    // As UTF-8 where its bytes are UTF-8 (a sequence cut by the file's end
+    // counts: a file may end cut), else in the ANSI code page: for a file a
+    // program always writes in UTF-8 with the mark, whose mark an editor
+    // may have dropped. Text of a double-byte code page is hardly ever UTF-8.
+    Utf8WhereValid,
 };
 
 // --- Conversions (all code-page work happens here) ---------------------------
@@ -54,9 +67,12 @@ void Wtf8ToUtf16(std::string_view bytes, std::u16string& out);
 std::optional<std::u16string> DecodeAnsi(std::string_view bytes);
 std::optional<std::string> EncodeAnsi(std::u16string_view text);
 
-// Decodes a whole file's bytes by its byte-order mark, else the ANSI code
-// page; nothing when the ANSI conversion fails.
-std::optional<DecodedText> DecodeTextBytes(std::string_view bytes);
+// Decodes a whole file's bytes by its byte-order mark, else as `unmarked`
+// says; nothing when the ANSI conversion fails.
+std::optional<DecodedText> DecodeTextBytes(std::string_view bytes, UnmarkedText unmarked = UnmarkedText::Ansi);
+// The bytes are UTF-8 throughout: no malformed or overlong sequence, no
+// surrogate, nothing above U+10FFFF; a sequence cut by the end counts.
+bool IsUtf8(std::string_view bytes);
 // The bytes of a text file of lines, each followed by CR LF: UTF-8 after
 // EF BB BF when utf8Bom, else the ANSI code page; nothing when the ANSI
 // conversion fails.
@@ -73,6 +89,38 @@ bool SetAnsiCodePage(int codePage);
 
 // --- Files ------------------------------------------------------------------
 
+// What kind of failure a reason names, so that a program can put it into
+// words of its own language: the reasons in words (`reason`) are the
+// system's words for its errors and English for the rest.
+enum class FailureKind {
+    None,            // nothing failed, or nothing is known of why
+    NoFileName,      // an empty path
+    Folder,          // a folder stands where the file is to be
+    NotRegularFile,  // POSIX: neither a file nor a folder stands there (a device, a pipe)
+    ReadOnly,        // the file is marked read-only
+    CannotDecode,    // its bytes are no text of the ANSI code page
+    CannotEncode,    // the ANSI code page cannot hold the text
+    NotFound,        // no file or folder of that name (a folder of the path included)
+    AccessDenied,    // the system grants no access
+    InUse,           // another program holds the file, longer than the wait
+    DiskFull,        // no room left on the disk, or in the user's quota
+    TooLarge,        // the file is too large for the system or for its limit
+    WriteProtected,  // the disk or the medium takes no writing
+    System,          // another error of the system: `systemError`
+};
+
+struct FailureCause {
+    FailureKind kind = FailureKind::None;
+    // The system's error number (Windows: GetLastError; POSIX: errno)
+    // where the system gave one.
+    std::uint32_t systemError = 0;
+};
+
+// The system's own words for one of its error numbers, in the language of
+// `locale` (a name such as "ja-JP"), without the closing full stop; nothing
+// where the system has none in that language (POSIX: never).
+std::optional<std::u16string> SystemErrorWords(std::uint32_t error, std::u16string_view locale);
+
 // Why a text file was not read.
 struct ReadFailure {
     // No file of that name: nothing there, or a folder (on POSIX anything but
@@ -81,15 +129,18 @@ struct ReadFailure {
     // a read error).
     bool missing = false;
     std::u16string reason;  // in words, for a message ("Permission denied")
+    FailureCause cause;     // the kind of the reason
 };
 
-// Reads a whole text file while other programs may not write it. Nothing
-// (std::nullopt) when the file is missing or cannot be read whole; then
-// `failure`, when given, says which and why (after a whole read it holds
-// no reason). On Windows another program's brief hold on the file (a
-// sharing or lock violation; access denied while the file stands) is waited
-// out as WriteTextLines waits, for about 3 s.
-std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure = nullptr);
+// Reads a whole text file while other programs may not write it, a file
+// without a byte-order mark as `unmarked` says. Nothing (std::nullopt) when
+// the file is missing or cannot be read whole; then `failure`, when given,
+// says which and why (after a whole read it holds no reason). On Windows
+// another program's brief hold on the file (a sharing or lock violation;
+// access denied while the file stands) is waited out as WriteTextLines
+// waits, for about 3 s.
+std::optional<DecodedText> ReadTextFile(const std::u16string& path, ReadFailure* failure = nullptr,
+                                        UnmarkedText unmarked = UnmarkedText::Ansi);
 
 // Receives the lines of a text file as ReadTextLines reads them.
 class LineReceiver {
@@ -134,6 +185,7 @@ struct WriteFailure {
     // it. This file beside the target then holds the complete one (the new
     // file where it is there), and is not removed.
     std::u16string strandedCopy;
+    FailureCause cause;  // the kind of the reason
 };
 
 // Writes lines as a whole file, each followed by CR LF: UTF-8 with EF BB BF
@@ -196,6 +248,7 @@ struct SaveRecovery {
     // cannot be read (then nothing is touched), or the source could not be
     // moved (then nothing is removed).
     std::u16string reason;
+    FailureCause cause;  // the kind of the reason
 };
 
 // For a program to call at start, before it reads a file it writes with
@@ -220,6 +273,14 @@ struct SaveRecovery {
 // be taken or removed under it (on Windows a copy still open for writing is
 // left alone). A program of which one copy runs per folder calls it at start.
 SaveRecovery RecoverInterruptedSave(const std::u16string& path, const WholeFileCheck& isWhole = {});
+
+// Keeps a copy of a file that a program found damaged, before a save
+// replaces it: beside it, under a name of the save copies' form with the
+// ending ".damaged" (T.~XXXXXXXX.damaged, the digits from its bytes), which
+// no recovery takes and no save removes. A copy of the same bytes kept
+// before serves again. The copy's path; nothing, with `failure` saying why,
+// when the file cannot be read or no copy can be written.
+std::optional<std::u16string> KeepDamagedCopy(const std::u16string& path, WriteFailure* failure = nullptr);
 
 // Writes bytes as a whole file, the pieces one after the other, by the
 // rules of WriteTextLines (a new file that replaces the target once
@@ -251,9 +312,15 @@ void SetEscapeKeyHook(std::function<bool()> hook);
 
 // --- Text helpers shared by every reader of text files ------------------------
 
+// What a NUL character is to the readers of lines.
+enum class NulCharacter {
+    EndsText,  // nothing after it is read (the exchange file's rule)
+    InLine,    // a character of its line like any other
+};
+
 // Splits text into lines: a line ends at CR LF, a lone LF or a lone CR; a line
-// break at the very end adds no empty line; a NUL ends the text. The views
+// break at the very end adds no empty line; a NUL as `nul` says. The views
 // point into text.
-std::vector<std::u16string_view> SplitLines(std::u16string_view text);
+std::vector<std::u16string_view> SplitLines(std::u16string_view text, NulCharacter nul = NulCharacter::EndsText);
 
 }  // namespace platform

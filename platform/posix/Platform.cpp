@@ -67,6 +67,42 @@ std::string ToNative(const std::u16string& path) { return Utf16ToUtf8KeepingByte
 
 std::u16string ErrorText(int error) { return Utf8ToUtf16(std::generic_category().message(error)); }
 
+// The kind of an error, for a program that words it itself.
+FailureCause CauseOf(int error) {
+    FailureKind kind = FailureKind::System;
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR: kind = FailureKind::NotFound; break;
+        case EACCES:
+        case EPERM: kind = FailureKind::AccessDenied; break;
+        case ETXTBSY:
+        case EBUSY: kind = FailureKind::InUse; break;
+        case ENOSPC:
+        case EDQUOT: kind = FailureKind::DiskFull; break;
+        case EFBIG:
+        case EOVERFLOW: kind = FailureKind::TooLarge; break;
+        case EROFS: kind = FailureKind::WriteProtected; break;
+        default: break;
+    }
+    return {kind, static_cast<std::uint32_t>(error)};
+}
+
+// A failure of the system's: its words and their kind.
+template <typename Failure>
+void Fail(Failure& why, int error) {
+    why.reason = ErrorText(error);
+    why.cause = CauseOf(error);
+}
+
+// Something other than a file stands at a path: a folder, or on POSIX a
+// device or a pipe.
+template <typename Failure>
+void NotAFile(Failure& why, const struct stat& info) {
+    const bool folder = S_ISDIR(info.st_mode);
+    why.reason = folder ? u"a folder, not a file" : u"not a regular file";
+    why.cause = {folder ? FailureKind::Folder : FailureKind::NotRegularFile};
+}
+
 class Iconv {
 public:
     Iconv(const std::string& to, const std::string& from) : handle_(iconv_open(to.c_str(), from.c_str())) {}
@@ -197,23 +233,23 @@ bool RewriteInPlace(const std::string& target, const PieceSource& next, WriteFai
     struct stat info {};
     std::string old;
     if (!file.ok() || ::fstat(file.get(), &info) != 0) {
-        why.reason = ErrorText(errno);
+        Fail(why, errno);
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        why.reason = u"not a regular file";
+        NotAFile(why, info);
         return false;
     }
     if (!ReadAll(file.get(), old)) {
-        why.reason = ErrorText(errno);
+        Fail(why, errno);
         return false;
     }
     if (WritePieces(file.get(), next) && FileCalls().fsync(file.get()) == 0) {
         if (file.Close()) return true;
-        why.reason = ErrorText(errno);
+        Fail(why, errno);
         return false;
     }
-    why.reason = ErrorText(errno);
+    Fail(why, errno);
     WritePieces(file.get(), OnePiece(old));
     FileCalls().fsync(file.get());
     return false;
@@ -355,16 +391,19 @@ ReadingFile::ReadingFile(const std::u16string& path, ReadFailure& why) {
     struct stat info {};
     if (!file.ok()) {
         const int error = errno;
-        why.missing = error == ENOENT || error == ENOTDIR || (::stat(native.c_str(), &info) == 0 && !S_ISREG(info.st_mode));
-        why.reason = ErrorText(error);
+        const bool notAFile = ::stat(native.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+        why.missing = error == ENOENT || error == ENOTDIR || notAFile;
+        if (notAFile) NotAFile(why, info);
+        else Fail(why, error);
         return;
     }
     if (::fstat(file.get(), &info) != 0) {
-        why.reason = ErrorText(errno);
+        Fail(why, errno);
         return;
     }
     if (!S_ISREG(info.st_mode)) {
-        why = {true, S_ISDIR(info.st_mode) ? u"a folder, not a file" : u"not a regular file"};
+        why.missing = true;
+        NotAFile(why, info);
         return;
     }
     size_ = static_cast<std::uint64_t>(info.st_size);
@@ -384,7 +423,7 @@ bool ReadingFile::Read(char* buffer, std::size_t capacity, std::size_t& got, Rea
             return true;
         }
         if (errno == EINTR) continue;
-        why.reason = ErrorText(errno);
+        Fail(why, errno);
         return false;
     }
 }
@@ -392,13 +431,14 @@ bool ReadingFile::Read(char* buffer, std::size_t capacity, std::size_t& got, Rea
 bool WriteFileBytes(const std::u16string& path, const PieceSource& next, WriteFailure& why) {
     if (path.empty()) {
         why.reason = u"no file name";
+        why.cause = {FailureKind::NoFileName};
         return false;
     }
     const std::string target = ToNative(path);
     struct stat old {};
     const bool there = ::stat(target.c_str(), &old) == 0;
     if (there && S_ISDIR(old.st_mode)) {
-        why.reason = u"a folder, not a file";
+        NotAFile(why, old);
         return false;
     }
     const bool replacing = there && S_ISREG(old.st_mode);
@@ -407,6 +447,7 @@ bool WriteFileBytes(const std::u16string& path, const PieceSource& next, WriteFa
     if (replacing && IsReadOnly(old)) {
         why.readOnly = true;
         why.reason = u"marked read-only";
+        why.cause = {FailureKind::ReadOnly};
         return false;
     }
 
@@ -418,7 +459,7 @@ bool WriteFileBytes(const std::u16string& path, const PieceSource& next, WriteFa
         // keeps it as it is.
         const int error = errno;
         if (replacing && (error == EACCES || error == EPERM)) return RewriteInPlace(target, next, why);
-        why.reason = ErrorText(error);
+        Fail(why, error);
         return false;
     }
     // errno of the first step that fails; the rename below replaces the
@@ -442,7 +483,7 @@ bool WriteFileBytes(const std::u16string& path, const PieceSource& next, WriteFa
         error = errno;
     }
     if (!ok) {
-        why.reason = ErrorText(error);
+        Fail(why, error);
         FileCalls().unlink(temporary.c_str());
         return false;
     }
@@ -495,10 +536,13 @@ std::vector<std::u16string> FilesNamedAfter(const std::u16string& target) {
     return files;
 }
 
-bool MoveCopyOntoTarget(const std::u16string& copy, const std::u16string& target, std::u16string& why) {
+bool MoveCopyOntoTarget(const std::u16string& copy, const std::u16string& target, std::u16string& why,
+                        FailureCause& cause) {
     const std::string to = ToNative(target);
     if (FileCalls().rename(ToNative(copy).c_str(), to.c_str()) != 0) {
-        why = ErrorText(errno);
+        const int error = errno;
+        why = ErrorText(error);
+        cause = CauseOf(error);
         return false;
     }
     SyncFolderOf(to);
@@ -540,5 +584,11 @@ std::u16string LowerCase(const std::u16string& text) {
 }
 
 bool EscapeKeyDownFromSystem() { return false; }
+
+// The C library's words for an error follow the process's locale, which a
+// program may share with others: they are given in no language asked for.
+std::optional<std::u16string> SystemErrorWords(std::uint32_t /*error*/, std::u16string_view /*locale*/) {
+    return std::nullopt;
+}
 
 }  // namespace platform

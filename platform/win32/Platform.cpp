@@ -67,17 +67,26 @@ std::u16string MapCase(const std::u16string& text, DWORD flags) {
     return out;
 }
 
-// The system's words for an error, without the closing full stop.
-std::u16string ErrorText(DWORD error) {
+// The system's words for an error in a language (0: the user's, as the
+// system chooses), without the closing full stop; empty where it has none.
+std::u16string MessageOf(DWORD error, DWORD languageId) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                             FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+                                        nullptr, error, languageId, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::u16string text;
     if (length > 0 && buffer != nullptr) text.assign(reinterpret_cast<const char16_t*>(buffer), length);
     LocalFree(buffer);
-    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ' || text.back() == u'.'))
+    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ' ||
+                             text.back() == u'.' || text.back() == u'。')) {
         text.pop_back();
+    }
+    return text;
+}
+
+// The system's words for an error.
+std::u16string ErrorText(DWORD error) {
+    std::u16string text = MessageOf(error, 0);
     if (text.empty()) text = u"system error " + Utf8ToUtf16(std::to_string(error));
     return text;
 }
@@ -86,6 +95,36 @@ std::u16string ErrorText(DWORD error) {
 bool NamesNothing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
            error == ERROR_INVALID_DRIVE || error == ERROR_BAD_NETPATH || error == ERROR_BAD_NET_NAME;
+}
+
+// The kind of an error, for a program that words it itself.
+FailureCause CauseOf(DWORD error) {
+    FailureKind kind = FailureKind::System;
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME: kind = FailureKind::NotFound; break;
+        case ERROR_ACCESS_DENIED: kind = FailureKind::AccessDenied; break;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_USER_MAPPED_FILE: kind = FailureKind::InUse; break;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+        case ERROR_DISK_QUOTA_EXCEEDED: kind = FailureKind::DiskFull; break;
+        case ERROR_FILE_TOO_LARGE: kind = FailureKind::TooLarge; break;
+        case ERROR_WRITE_PROTECT: kind = FailureKind::WriteProtected; break;
+        default: break;
+    }
+    return {kind, error};
+}
+
+// A failure of the system's: its words and their kind.
+template <typename Failure>
+void Fail(Failure& why, DWORD error) {
+    why.reason = ErrorText(error);
+    why.cause = CauseOf(error);
 }
 
 // Files above this size are refused: the whole-file conversion takes an int.
@@ -267,15 +306,15 @@ bool RewriteInPlace(const std::u16string& path, const PieceSource& next, WriteFa
     Handle file = OpenForWriting(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
     std::string old;
     if (!file.ok() || !ReadAll(file.get(), old)) {
-        why.reason = ErrorText(GetLastError());
+        Fail(why, GetLastError());
         return false;
     }
     if (WritePieces(file.get(), next) && FileCalls().flushFile(file.get())) {
         if (file.Close()) return true;
-        why.reason = ErrorText(GetLastError());
+        Fail(why, GetLastError());
         return false;
     }
-    why.reason = ErrorText(GetLastError());
+    Fail(why, GetLastError());
     WritePieces(file.get(), OnePiece(old));
     FileCalls().flushFile(file.get());
     return false;
@@ -306,7 +345,7 @@ bool FillEmptyTarget(const std::u16string& path, const std::u16string& replaceme
         KeepAttributes(path, attributes);
         return true;
     }
-    why.reason = ErrorText(error);
+    Fail(why, error);
     const std::optional<FileFacts> kept = FactsOf(backup);
     const bool oldKept = kept && kept->size == oldSize;
     if (oldKept && MoveOnto(backup, path)) {
@@ -334,7 +373,7 @@ bool ReplaceTarget(const std::u16string& path, const std::u16string& replacement
     const std::uint64_t oldSize = FactsOf(path).value_or(FileFacts{}).size;
     std::u16string backup;
     if (!CreateSaveCopy(path, SaveCopy::Old, backup).ok()) {
-        why.reason = ErrorText(GetLastError());
+        Fail(why, GetLastError());
         RemoveOurs(replacement);
         return false;
     }
@@ -353,7 +392,7 @@ bool ReplaceTarget(const std::u16string& path, const std::u16string& replacement
         const bool mayPass = MayBeAHold(error) || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
                              error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
         if (mayPass && patience.Pause()) continue;
-        why.reason = ErrorText(error);
+        Fail(why, error);
         RemoveOurs(replacement);
         // The old file stands under the target's name: whatever the system
         // left under the backup's is a second copy.
@@ -363,6 +402,14 @@ bool ReplaceTarget(const std::u16string& path, const std::u16string& replacement
 }
 
 }  // namespace
+
+std::optional<std::u16string> SystemErrorWords(std::uint32_t error, std::u16string_view locale) {
+    const LCID lcid = LocaleNameToLCID(Wide(std::u16string(locale)), 0);
+    if (lcid == 0) return std::nullopt;
+    std::u16string text = MessageOf(error, LANGIDFROMLCID(lcid));
+    if (text.empty()) return std::nullopt;
+    return text;
+}
 
 int AnsiCodePage() { return State().codePage; }
 
@@ -414,11 +461,11 @@ ReadingFile::ReadingFile(const std::u16string& path, ReadFailure& why) {
     const DWORD attributes = GetFileAttributesW(Wide(path));
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
-        why = {NamesNothing(error), ErrorText(error)};
+        why = {NamesNothing(error), ErrorText(error), CauseOf(error)};
         return;
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        why = {true, u"a folder, not a file"};
+        why = {true, u"a folder, not a file", {FailureKind::Folder}};
         return;
     }
     // Others may read the file meanwhile but not write it; a file that
@@ -429,11 +476,11 @@ ReadingFile::ReadingFile(const std::u16string& path, ReadFailure& why) {
     LARGE_INTEGER size{};
     if (!file.ok() || !GetFileSizeEx(file.get(), &size)) {
         const DWORD error = GetLastError();
-        why = {NamesNothing(error), ErrorText(error)};
+        why = {NamesNothing(error), ErrorText(error), CauseOf(error)};
         return;
     }
     if (size.QuadPart > kMaxFileBytes) {
-        why = {false, ErrorText(ERROR_FILE_TOO_LARGE)};
+        why = {false, ErrorText(ERROR_FILE_TOO_LARGE), CauseOf(ERROR_FILE_TOO_LARGE)};
         return;
     }
     size_ = static_cast<std::uint64_t>(size.QuadPart);
@@ -452,7 +499,7 @@ bool ReadingFile::Read(char* buffer, std::size_t capacity, std::size_t& got, Rea
     // leaves the file's position where it was.
     if (!Patiently([&] { return ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, want, &read, nullptr) != FALSE; })) {
         const DWORD error = GetLastError();
-        why = {NamesNothing(error), ErrorText(error)};
+        why = {NamesNothing(error), ErrorText(error), CauseOf(error)};
         return false;
     }
     got = read;
@@ -515,9 +562,12 @@ std::vector<std::u16string> FilesNamedAfter(const std::u16string& target) {
     return files;
 }
 
-bool MoveCopyOntoTarget(const std::u16string& copy, const std::u16string& target, std::u16string& why) {
+bool MoveCopyOntoTarget(const std::u16string& copy, const std::u16string& target, std::u16string& why,
+                        FailureCause& cause) {
     if (MoveOnto(copy, target)) return true;
-    why = ErrorText(GetLastError());
+    const DWORD error = GetLastError();
+    why = ErrorText(error);
+    cause = CauseOf(error);
     return false;
 }
 
@@ -526,12 +576,14 @@ bool RemoveSaveCopy(const std::u16string& copy) { return RemoveOurs(copy); }
 bool WriteFileBytes(const std::u16string& path, const PieceSource& next, WriteFailure& why) {
     if (path.empty()) {
         why.reason = u"no file name";
+        why.cause = {FailureKind::NoFileName};
         return false;
     }
     const DWORD attributes = GetFileAttributesW(Wide(path));
     const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
     if (replacing && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         why.reason = u"a folder, not a file";
+        why.cause = {FailureKind::Folder};
         return false;
     }
     // A file marked read-only is kept: Wine would replace it, and Windows
@@ -539,6 +591,7 @@ bool WriteFileBytes(const std::u16string& path, const PieceSource& next, WriteFa
     if (replacing && (attributes & FILE_ATTRIBUTE_READONLY)) {
         why.readOnly = true;
         why.reason = u"marked read-only";
+        why.cause = {FailureKind::ReadOnly};
         return false;
     }
 
@@ -550,7 +603,7 @@ bool WriteFileBytes(const std::u16string& path, const PieceSource& next, WriteFa
             // rewritten in place; any other failure keeps it as it is.
             const DWORD error = GetLastError();
             if (replacing && error == ERROR_ACCESS_DENIED) return RewriteInPlace(path, next, why);
-            why.reason = ErrorText(error);
+            Fail(why, error);
             return false;
         }
         // On the disk before it replaces the target: a power cut leaves the
@@ -562,14 +615,14 @@ bool WriteFileBytes(const std::u16string& path, const PieceSource& next, WriteFa
             error = GetLastError();
         }
         if (!ok) {
-            why.reason = ErrorText(error);
+            Fail(why, error);
             RemoveOurs(temporary);
             return false;
         }
     }
     if (replacing) return ReplaceTarget(path, temporary, attributes, why);
     if (MoveOnto(temporary, path)) return true;
-    why.reason = ErrorText(GetLastError());
+    Fail(why, GetLastError());
     RemoveOurs(temporary);
     return false;
 }

@@ -230,11 +230,16 @@ TEST(TextFile, ByteOrderMarkDecidesTheEncoding) {
     }
 }
 
+// A NUL ends the text by default (the exchange file's rule); a reader that
+// asks keeps it as a character of its line.
 TEST(TextFile, SplitLinesAtEveryLineEnd) {
+    using Nul = platform::NulCharacter;
     struct Case {
         std::u16string text;
         std::vector<std::u16string> lines;
+        Nul nul = Nul::EndsText;
     };
+    const std::u16string withNul(u"a\r\nb\0c\r\nd", 9);
     const Case cases[] = {
         {u"a\r\nb\r\n", {u"a", u"b"}},
         {u"a\nb", {u"a", u"b"}},
@@ -242,13 +247,64 @@ TEST(TextFile, SplitLinesAtEveryLineEnd) {
         {u"a\r\r\nb", {u"a", u"", u"b"}},
         {u"\r\n\r\n", {u"", u""}},
         {u"", {}},
-        {std::u16string(u"a\r\nb\0c\r\nd", 9), {u"a", u"b"}},  // a NUL ends the text
+        {withNul, {u"a", u"b"}},  // a NUL ends the text
+        {withNul, {u"a", std::u16string(u"b\0c", 3), u"d"}, Nul::InLine},
+        {std::u16string(u"\0\r\n\0", 4), {std::u16string(1, u'\0'), std::u16string(1, u'\0')}, Nul::InLine},
+        {u"a\r\nb\r\n", {u"a", u"b"}, Nul::InLine},
     };
     for (const Case& c : cases) {
-        const auto split = platform::SplitLines(c.text);
+        const auto split = platform::SplitLines(c.text, c.nul);
         ASSERT_EQ(split.size(), c.lines.size()) << testing_support::U8(c.text);
         for (std::size_t i = 0; i < split.size(); ++i) EXPECT_EQ(std::u16string(split[i]), c.lines[i]);
     }
+}
+
+// A file without a mark that a program always writes in UTF-8 is read as
+// UTF-8 where its bytes are UTF-8 throughout (a sequence cut by the end
+// counts), else in the ANSI code page; with a mark the mark decides, and the
+// readers that do not ask read every unmarked file in the ANSI code page.
+TEST(TextFile, UnmarkedUtf8IsReadAsUtf8WhereTheReaderAsks) {
+    const CodePageScope scope(932);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool utf8;          // IsUtf8
+        std::string utf8Read;  // the text read so, as UTF-8
+    };
+    const Case cases[] = {
+        {"ASCII", "wall\r\n", true, "wall\r\n"},
+        {"Japanese in UTF-8", "\xE6\x9C\xAB\xE5\xB0\xBE", true, "\xE6\x9C\xAB\xE5\xB0\xBE"},
+        {"four bytes", "\xF0\x9F\x98\x80", true, "\xF0\x9F\x98\x80"},
+        {"cut by the end", "a\xE6\x9C", true, "a\xEF\xBF\xBD"},
+        {"Shift-JIS", "\x96\x96\x94\xF6", false, "\xE6\x9C\xAB\xE5\xB0\xBE"},
+        {"an overlong form", "\xC0\xAF", false, ""},
+        {"a surrogate's form", "\xED\xA0\x80", false, ""},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false, ""},
+        {"a lone continuation byte", "a\x80", false, ""},
+        {"cut before its end", "\xE6\x9Cx", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::IsUtf8(c.bytes), c.utf8);
+        const auto asked = platform::DecodeTextBytes(c.bytes, platform::UnmarkedText::Utf8WhereValid);
+        const auto ansi = platform::DecodeTextBytes(c.bytes);
+        ASSERT_TRUE(asked && ansi);
+        EXPECT_EQ(asked->encoding, platform::TextEncoding::Ansi);
+        EXPECT_EQ(asked->utf8WithoutMark, c.utf8);
+        EXPECT_FALSE(ansi->utf8WithoutMark);
+        EXPECT_EQ(asked->text, c.utf8 ? U16(c.utf8Read) : ansi->text);
+        if (!c.utf8Read.empty() && !c.utf8) {
+            EXPECT_EQ(ansi->text, U16(c.utf8Read));
+        }
+    }
+    const auto marked = platform::DecodeTextBytes("\xEF\xBB\xBF\x96\x96", platform::UnmarkedText::Utf8WhereValid);
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->encoding, platform::TextEncoding::Utf8Bom);
+    EXPECT_FALSE(marked->utf8WithoutMark);
+    TempDir dir;
+    WriteBytes(dir.path() / "f.txt", "\xE6\x9C\xAB\xE5\xB0\xBE");
+    EXPECT_EQ(platform::ReadTextFile(dir.File("f.txt"), nullptr, platform::UnmarkedText::Utf8WhereValid)->text, u"末尾");
+    EXPECT_NE(platform::ReadTextFile(dir.File("f.txt"))->text, u"末尾");
 }
 
 TEST(TextFile, WritesUtf8WithMarkAndCrLfReplacingTheOldFile) {
@@ -312,10 +368,12 @@ TEST(TextFile, FailedWriteLeavesNothing) {
     EXPECT_TRUE(fs::is_directory(dir.path() / "taken"));
 }
 
-// A failed write says why, in words for a message, and whether the target
-// was kept because it is marked read-only; a write that succeeds says
-// nothing. Each failure leaves the target as it was and nothing beside it.
+// A failed write says why, in words for a message and by its kind (for a
+// program that words it itself), and whether the target was kept because it
+// is marked read-only; a write that succeeds says nothing. Each failure
+// leaves the target as it was and nothing beside it.
 TEST(TextFile, AFailedWriteSaysWhy) {
+    using Kind = platform::FailureKind;
     enum class Target { Old, ReadOnly, Folder, InMissingFolder };
     struct Case {
         const char* what;
@@ -323,13 +381,15 @@ TEST(TextFile, AFailedWriteSaysWhy) {
         bool diskFull;
         bool written;
         const char* reason;  // the words expected, where they are our own
+        Kind kind;
     };
     const Case cases[] = {
-        {"written", Target::Old, false, true, ""},
-        {"no such folder", Target::InMissingFolder, false, false, nullptr},
-        {"a folder at the target", Target::Folder, false, false, "a folder, not a file"},
-        {"marked read-only", Target::ReadOnly, false, false, "marked read-only"},
-        {"the disk full", Target::Old, true, false, nullptr},
+        {"written", Target::Old, false, true, "", Kind::None},
+        {"no such folder", Target::InMissingFolder, false, false, nullptr, Kind::NotFound},
+        {"a folder at the target", Target::Folder, false, false, "a folder, not a file", Kind::Folder},
+        {"marked read-only", Target::ReadOnly, false, false, "marked read-only", Kind::ReadOnly},
+        // A file size limit on POSIX, a full disk (or its limit) on Windows.
+        {"the disk full", Target::Old, true, false, nullptr, Kind::TooLarge},
     };
     const std::vector<std::u16string> large(2000, u"ci 1000000 2000000 3000000");
     for (const Case& c : cases) {
@@ -340,7 +400,7 @@ TEST(TextFile, AFailedWriteSaysWhy) {
         if (c.target == Target::Folder) fs::create_directory(target);
         if (c.target == Target::Old || c.target == Target::ReadOnly) WriteBytes(target, "old\r\n");
         if (c.target == Target::ReadOnly) testing_support::MarkReadOnly(target);
-        platform::WriteFailure failure{true, u"left from before", u"left from before"};
+        platform::WriteFailure failure{true, u"left from before", u"left from before", {Kind::System, 5}};
         bool written = false;
         {
             std::optional<testing_support::FileSizeLimit> diskFull;
@@ -356,6 +416,11 @@ TEST(TextFile, AFailedWriteSaysWhy) {
         }
         EXPECT_EQ(failure.readOnly, c.target == Target::ReadOnly);
         EXPECT_TRUE(failure.strandedCopy.empty());
+        if (c.diskFull) {
+            EXPECT_TRUE(failure.cause.kind == Kind::TooLarge || failure.cause.kind == Kind::DiskFull);
+        } else {
+            EXPECT_EQ(failure.cause.kind, c.kind);
+        }
         if (!c.written && (c.target == Target::Old || c.target == Target::ReadOnly)) {
             EXPECT_EQ(ReadBytes(target), "old\r\n");
         }
@@ -438,17 +503,26 @@ TEST(TextFile, AFailedReadSaysWhetherTheFileIsMissingAndWhy) {
     TempDir dir;
     fs::create_directory(dir.path() / "folder");
     const testing_support::UnreadableFile unreadable(dir.path());
+    using Kind = platform::FailureKind;
     struct Case {
         const char* what;
         std::u16string path;
         bool missing;
+        std::vector<Kind> kinds;  // what the systems may call it
     };
     const Case cases[] = {
-        {"no such file", dir.File("none.txt"), true},
-        {"no such folder", dir.File("none/none.txt"), true},
-        {"a folder", dir.File("folder"), true},
-        {"no name", u"", true},
-        {"a file that cannot be read", testing_support::ToU16Path(unreadable.path()), false},
+        {"no such file", dir.File("none.txt"), true, {Kind::NotFound}},
+        {"no such folder", dir.File("none/none.txt"), true, {Kind::NotFound}},
+        {"a folder", dir.File("folder"), true, {Kind::Folder}},
+        {"no name", u"", true, {Kind::NoFileName}},
+        // Held open for writing by another program on Windows; a read error
+        // (EIO, which the platform has no kind of its own for) on POSIX.
+        {"a file that cannot be read", testing_support::ToU16Path(unreadable.path()), false,
+#ifdef _WIN32
+         {Kind::InUse}},
+#else
+         {Kind::System}},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -457,12 +531,15 @@ TEST(TextFile, AFailedReadSaysWhetherTheFileIsMissingAndWhy) {
         EXPECT_FALSE(platform::ReadTextFile(c.path, &failure));
         EXPECT_EQ(failure.missing, c.missing);
         EXPECT_FALSE(failure.reason.empty());
+        EXPECT_NE(std::find(c.kinds.begin(), c.kinds.end(), failure.cause.kind), c.kinds.end())
+            << static_cast<int>(failure.cause.kind);
     }
-    platform::ReadFailure failure{true, u"stale"};
+    platform::ReadFailure failure{true, u"stale", {Kind::System, 5}};
     WriteBytes(dir.path() / "there.txt", "x");
     EXPECT_TRUE(platform::ReadTextFile(dir.File("there.txt"), &failure));
     EXPECT_FALSE(failure.missing);
     EXPECT_TRUE(failure.reason.empty());
+    EXPECT_EQ(failure.cause.kind, Kind::None);
 }
 
 TEST(Files, ExistsAndDelete) {

@@ -557,7 +557,7 @@ TEST(ReadHolds, AHoldLongerThanTheWaitFailsWithTheReasonAndNoFileIsNotWaitedFor)
             THold hold(file, 0, kind);
             ASSERT_TRUE(hold.held());
             TTestCalls calls;  // the test's clock: the wait takes no time
-            platform::ReadFailure failure{true, {}};
+            platform::ReadFailure failure{true, {}, {}};
             EXPECT_FALSE(ReadLines(file, byLines, failure));
             EXPECT_FALSE(failure.missing);
             EXPECT_FALSE(failure.reason.empty());

@@ -150,3 +150,57 @@ TEST(SaveRecovery, NoOtherFileIsTouched) {
         EXPECT_TRUE(fs::exists(dir.path() / "t.dat.~0123abcd.bak"));
     }
 }
+
+// A damaged file kept aside before a save replaces it: beside it, under a
+// name of the copies' form ending ".damaged" with the digits of its bytes,
+// byte for byte. The same bytes find their copy again; other bytes get one
+// of their own; a name taken by a folder is passed by. No recovery takes or
+// removes such a copy, whatever stands at the target.
+TEST(SaveRecovery, ADamagedFileIsKeptAsideOnceAndNoRecoveryTouchesTheCopy) {
+    TempDir dir;
+    const std::u16string target = dir.File("t.dat");
+    WriteBytes(dir.path() / "t.dat", kCut);
+    platform::WriteFailure failure{true, u"stale", {}, {platform::FailureKind::System, 5}};
+    const std::optional<std::u16string> first = platform::KeepDamagedCopy(target, &failure);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(failure.reason.empty());
+    EXPECT_EQ(failure.cause.kind, platform::FailureKind::None);
+    const std::string name = fs::path(fs::path(*first)).filename().string();
+    EXPECT_TRUE(name.starts_with("t.dat.~") && name.ends_with(".damaged")) << name;
+    EXPECT_EQ(name.size(), std::string("t.dat.~01234567.damaged").size());
+    EXPECT_EQ(ReadBytes(dir.path() / name), kCut);
+    EXPECT_EQ(platform::KeepDamagedCopy(target), first);
+
+    // Other bytes, and a folder standing at the name their digits give.
+    WriteBytes(dir.path() / "t.dat", "other\r\n");
+    const std::optional<std::u16string> second = platform::KeepDamagedCopy(target);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    fs::remove(fs::path(*second));
+    fs::create_directory(fs::path(*second));
+    const std::optional<std::u16string> third = platform::KeepDamagedCopy(target);
+    ASSERT_TRUE(third);
+    EXPECT_NE(third, second);
+    EXPECT_EQ(ReadBytes(fs::path(*third)), "other\r\n");
+    EXPECT_TRUE(fs::is_directory(fs::path(*second)));
+    fs::remove(fs::path(*second));
+
+    const std::vector<std::string> kept = Entries(dir.path());
+    for (const bool targetThere : {true, false}) {
+        if (!targetThere) fs::remove(dir.path() / "t.dat");
+        for (const bool withCheck : {false, true}) {
+            const platform::SaveRecovery result = platform::RecoverInterruptedSave(
+                target, withCheck ? platform::WholeFileCheck([](const std::u16string&) { return true; }) : nullptr);
+            EXPECT_TRUE(result.source.empty());
+            EXPECT_TRUE(result.removed.empty());
+        }
+    }
+    std::vector<std::string> left = kept;
+    std::erase(left, "t.dat");
+    EXPECT_EQ(Entries(dir.path()), left);
+
+    // No file to keep: nothing, and why.
+    EXPECT_FALSE(platform::KeepDamagedCopy(target, &failure));
+    EXPECT_EQ(failure.cause.kind, platform::FailureKind::NotFound);
+    EXPECT_FALSE(failure.reason.empty());
+}
