@@ -4,8 +4,8 @@
 // the host's "hq" until then. A file that cannot be written is tried again,
 // left for the window with nothing lost, or left as it is when the user ends.
 // Names that the exchange file's code page cannot hold are shown before they
-// become "?". Cancel, Escape and the close box end at once unless edits
-// would be lost.
+// become "?". Cancel, Escape, the close box and the end of the session end
+// at once unless edits would be lost.
 #include <string>
 #include <vector>
 
@@ -101,7 +101,7 @@ std::u16string TForm1::ExchangeFailureText() const {
     const std::u16string name = kExchangeFileName;
     if (ExchangeUnreadable()) {
         return u"交換ファイル（" + name + u"）を読み込めないため、レイヤ名を書き込めません。" +
-               ReasonLine(ExchangeReadFailure->reason);
+               ReasonLine(ExchangeReadFailure->cause);
     }
     return u"交換ファイル（" + name + u"）を書き込めませんでした。" + ReasonLine(*ExchangeWriteFailure);
 }
@@ -114,7 +114,10 @@ controls::TQuestion TForm1::FailedSaveQuestion() const {
     std::u16string end;
     if (DatWriteFailure) {
         const std::u16string name = NameOfPath(DatFile);
-        text = u"ページ（" + name + u"）を保存できませんでした。" + ReasonLine(*DatWriteFailure);
+        text = DatFileDamage.NeedsKeeping()
+                   ? u"壊れていたページのファイル（" + name + u"）を別の名前で残せないため、ページを保存できませんでした。"
+                   : u"ページ（" + name + u"）を保存できませんでした。";
+        text += ReasonLine(*DatWriteFailure);
         // Left under a name of the tool's own, the new pages or the old ones
         // come back at the next start.
         const std::u16string& stranded = DatWriteFailure->strandedCopy;
@@ -159,8 +162,16 @@ void TForm1::FormCloseQuery(bool& canClose) {
         return;
     }
     if (OKflag || !HasUnsavedEdits()) return;
-    canClose = host_.ConfirmYesNo(u"確認", u"変更を保存せずに終了しますか", controls::TAnswer::No) ==
-               controls::TAnswer::Yes;
+    canClose = UserLeavesEdits();
+}
+
+void TForm1::FormQueryEndSession(bool& canEnd, bool asking) {
+    if (OKflag || !HasUnsavedEdits()) return;
+    canEnd = !saving_ && !asking && UserLeavesEdits();
+}
+
+bool TForm1::UserLeavesEdits() {
+    return host_.ConfirmYesNo(u"確認", u"変更を保存せずに終了しますか", controls::TAnswer::No) == controls::TAnswer::Yes;
 }
 
 bool TForm1::HasUnsavedEdits() const {

@@ -94,6 +94,10 @@ void TForm1::FormShow() {
     ExeDir = exePath_.substr(0, AfterLastDelimiter(exePath_));
     DatFile = WithExtension(exePath_, u".dat");
     OpenDatFile();
+    // A size no user set (below the smallest the window takes, or no
+    // number) opens, and is kept, as the design's.
+    Fmw = UsableWidth(Fmw);
+    Fmh = UsableHeight(Fmh);
     host_.SetFormBounds(ShownBounds({{Fmx, Fmy, Fmw, Fmh}, FmDpi}, host_.FormScale(), host_.Monitors()));
     // As the system placed it: what FormClose compares with to see whether
     // the user moved or resized the window.
@@ -128,12 +132,17 @@ bool TForm1::ReadExchangeFile() {
     auto jg = std::make_unique<TJGdata>();
     platform::ReadFailure failure;
     const bool read = jg->OpenTempFile(ExeDir + kExchangeFileName, &failure);
+    // Something other than a file under its name (a folder) is no missing
+    // file that OK would make: it is told, as a file that cannot be read.
+    const platform::FailureKind kind = failure.cause.kind;
+    if (kind == platform::FailureKind::Folder || kind == platform::FailureKind::NotRegularFile) failure.missing = false;
     if (read) {
         ExchangeReadFailure.reset();
     } else if (ExchangeUnreadable()) {
         // Read again at OK: a file that stood at start is never taken for
         // one that the host did not write, whatever stops the reading now.
         ExchangeReadFailure->reason = failure.reason;
+        ExchangeReadFailure->cause = failure.cause;
     } else {
         ExchangeReadFailure = failure;
     }
@@ -159,7 +168,7 @@ void TForm1::TellDatFileRecovery() {
         if (recovery.recovered) {
             text += u"このファイルは " + name + u" に戻しました。";
         } else {
-            text += u"このファイルを " + name + u" に戻せませんでした。" + ReasonLine(recovery.reason) +
+            text += u"このファイルを " + name + u" に戻せませんでした。" + ReasonLine(recovery.cause) +
                     u"\r\n［ＯＫ］を押すと " + name + u" に保存します。";
         }
         if (!newPages) text += u"\r\n前回の［ＯＫ］でのページの変更は残っていません。";
@@ -176,22 +185,67 @@ void TForm1::TellDatFileRecovery() {
 // from an exchange file that was read, so that it keeps its encoding and the
 // drawing its current layer group and layer.
 void TForm1::WarnUnreadAtStart() {
-    std::u16string text;
+    std::u16string text = PresetDamageText() + PresetNotAFileText();
     if (DatFileUnreadable) {
         const std::u16string name = NameOfPath(DatFile);
         text = u"保存されているページ（" + name + u"）を読み込めませんでした。\r\n"
                u"今回はページを空の状態で開きます。［ＯＫ］を押しても今回の内容は保存されず、" +
-               name + u" はそのまま残ります。" + ReasonLine(DatFileReadError);
+               name + u" はそのまま残ります。" + ReasonLine(DatFileReadFailure.cause);
     }
     if (ExchangeUnreadable()) {
         if (!text.empty()) text += u"\r\n\r\n";
         text += u"交換ファイル（" + std::u16string(kExchangeFileName) + u"）を読み込めませんでした。" +
-                ReasonLine(ExchangeReadFailure->reason) +
+                ReasonLine(ExchangeReadFailure->cause) +
                 u"\r\n［ＯＫ］を押したときにもう一度読み込みます。それでも読み込めないときは、"
                 u"図面の文字コードや今のレイヤグループ・レイヤを変えてしまわないよう、レイヤ名を書き込みません"
                 u"（図面は変更されず、Jw_cad には「未実行」と表示されます）。";
     }
     if (!text.empty()) host_.ShowWarning(u"警告", text);
+}
+
+// A preset file read as far as it went: which pages could not be read (or
+// held a NUL, read without it), and where the damaged file was kept.
+std::u16string TForm1::PresetDamageText() const {
+    const TPresetDamage& damage = DatFileDamage;
+    if (!damage.damaged) return {};
+    const std::u16string name = NameOfPath(DatFile);
+    if (damage.empty) return u"保存されているページ（" + name + u"）は空のファイルでした。ページは空のまま開きます。";
+    const auto tab = [this](std::int32_t page) { return TabControl1.Tabs[static_cast<std::size_t>(page - 1)]; };
+    std::u16string text = u"保存されているページ（" + name + u"）のファイルが壊れていました。読み込めたところまでを開きます。";
+    if (damage.firstUnreadPage > 0) {
+        const std::u16string first = tab(damage.firstUnreadPage);
+        text += u"\r\nページ " + first + (damage.firstUnreadPage < kPageCount ? u"～" + tab(kPageCount) : u"") +
+                u" を読み込めませんでした" +
+                (damage.firstPartlyRead ? u"（" + first + u" は途中まで読み込みました）" : u"") +
+                u"。読み込めなかったところは空のままです。";
+    }
+    if (damage.heldNul) {
+        std::u16string pages;
+        for (const std::int32_t page : damage.pagesWithNul) pages += (pages.empty() ? u"" : u"、") + tab(page);
+        text += u"\r\n" + (pages.empty() ? std::u16string() : u"ページ " + pages + u" の") +
+                u"文字に、t506 が書かない文字（NUL）があったため、取り除きました。";
+    }
+    if (!damage.keptAs.empty()) {
+        text += u"\r\n\r\n元のファイルは " + NameOfPath(damage.keptAs) +
+                u" という名前で、同じフォルダーに残しました。［ＯＫ］を押すと、今の内容で " + name + u" を保存し直します。";
+    } else {
+        text += u"\r\n\r\n元のファイルを別の名前で残せませんでした。" + ReasonLine(damage.keepFailure) +
+                u"\r\n［ＯＫ］を押したときにもう一度試します。残せるまで " + name + u" は書き換えません。";
+    }
+    return text;
+}
+
+// Something other than a file under the preset file's name: no pages were
+// stored, and none can be saved until it is moved away.
+std::u16string TForm1::PresetNotAFileText() const {
+    const platform::FailureKind kind = DatFileReadFailure.cause.kind;
+    const bool folder = kind == platform::FailureKind::Folder;
+    if (!DatFileReadFailure.missing || (!folder && kind != platform::FailureKind::NotRegularFile)) return {};
+    const std::u16string name = NameOfPath(DatFile);
+    return u"ページを保存するファイル（" + name + u"）の名前で、" +
+           (folder ? u"フォルダーがあります。" : u"ファイルではないものがあります。") +
+           u"保存されているページはないものとして開きます。\r\n［ＯＫ］でページを保存するには、この" +
+           (folder ? u"フォルダー" : u"もの") + u"の名前を変えるか、ほかの場所に移してください。";
 }
 
 // The run at OK has happened before (Button1Click); whatever closes the

@@ -9,11 +9,31 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/LayerTable.h"
 #include "app/PageHistory.h"
 #include "app/controls/Controls.h"
 #include "exchange/RazOdira.h"
+
+// What the start found of a preset file that was not whole (cut short, or
+// holding a character t506 never writes): read as far as it went, told, and
+// kept aside before a save replaces it.
+struct TPresetDamage {
+    bool damaged = false;
+    bool empty = false;               // it held no text at all: nothing to keep
+    std::int32_t firstUnreadPage = 0;  // the first page not read whole; 0 when every page was
+    bool firstPartlyRead = false;      // some texts of that page were read
+    // A line held a NUL, read without it; the pages whose texts held one.
+    bool heldNul = false;
+    std::vector<std::int32_t> pagesWithNul;
+    // The copy of the damaged file (t506.dat.~XXXXXXXX.damaged); empty until
+    // it is made, and why it could not be.
+    std::u16string keptAs;
+    platform::WriteFailure keepFailure;
+
+    bool NeedsKeeping() const { return damaged && !empty && keptAs.empty(); }
+};
 
 class TForm1 {
 public:
@@ -50,7 +70,10 @@ public:
     // The preset file is there but could not be read at start: its pages are
     // not shown, and OK does not replace them with the empty ones that are.
     bool DatFileUnreadable = false;
-    std::u16string DatFileReadError;  // why, in the system's words
+    // Why it was not read: there but unreadable, or something other than a
+    // file stands under its name (missing, with the kind Folder).
+    platform::ReadFailure DatFileReadFailure;
+    TPresetDamage DatFileDamage;
     // What the start found of a save of the preset file that was cut short
     // (the tool ended, the power failed), and put back; the user is told.
     platform::SaveRecovery DatFileRecovery;
@@ -85,6 +108,12 @@ public:
     // box): canClose stays true unless edits would be lost and the user
     // says no.
     void FormCloseQuery(bool& canClose);
+    // The session ends (the user signs out, Windows shuts down): where edits
+    // would be lost, asked as the close box asks, and canEnd cleared by
+    // いいえ. While OK is busy or another of the tool's questions waits for
+    // an answer (`asking`), nothing more is asked: the session ends only
+    // where no edit would be lost.
+    void FormQueryEndSession(bool& canEnd, bool asking);
     void FormClose();
     void FormResize();
     // The window moved to a screen of another density (it was `before`).
@@ -101,6 +130,8 @@ public:
     void ShowPage(std::int32_t n);
     void RunGaibuProc();
     void OpenDatFile();
+    // Writes the preset file; a damaged one read at start only once a copy
+    // of it is kept aside (DatWriteFailure says why not).
     void SaveDatFile();
     void LoadJwfNames();
     // Any page's texts differ from what the preset file holds (as read at
@@ -123,6 +154,13 @@ public:
 
 private:
     void FitNameColumns();
+    // The damaged preset file read at start kept aside, where it still has
+    // to be; false when it could not be (DatFileDamage says why).
+    bool KeepDamagedPreset();
+    // What the start tells of a preset file that was damaged, or that is no
+    // file; nothing when there is nothing to tell.
+    std::u16string PresetDamageText() const;
+    std::u16string PresetNotAFileText() const;
     // What could not be read at start, and what OK will do about it.
     void WarnUnreadAtStart();
     // What the start put back of a save of the pages that was cut short.
@@ -142,6 +180,8 @@ private:
     // What OK could not save and why, and the user's three ways on.
     controls::TQuestion FailedSaveQuestion() const;
     std::u16string ExchangeFailureText() const;
+    // "変更を保存せずに終了しますか": whether the user ends without the edits.
+    bool UserLeavesEdits();
     void RecordGeometry();
     void ClearVisiblePage();
     // Empties the name columns of both grids (the row headers stay).

@@ -45,7 +45,7 @@ void TForm1::Button4Click() {
     platform::ReadFailure failure;
     const auto decoded = platform::ReadTextFile(chosen, &failure);
     if (!decoded) {
-        LabelM.SetText(NameOfPath(chosen) + u" を読み込めませんでした" + ReasonInBrackets(failure.reason));
+        LabelM.SetText(NameOfPath(chosen) + u" を読み込めませんでした" + ReasonInBrackets(failure.cause));
         return;
     }
     for (const std::u16string_view line : platform::SplitLines(decoded->text)) {

@@ -1,23 +1,21 @@
-// How the tool's messages give the system's reason for a failure: in
-// brackets, after what failed.
+// How the tool's messages give the reason for a failure: in Japanese, in
+// brackets after what failed. The platform's reasons in words are the
+// system's words and English, as the library hands them on to its callers;
+// the tool words each kind of failure itself, and asks the system for its
+// Japanese words only for an error it has no words of its own for.
 #pragma once
 
 #include <string>
 
 #include "platform/Platform.h"
 
+// The reason in Japanese, without a closing full stop; nothing when no
+// reason is known.
+std::u16string ReasonInJapanese(const platform::FailureCause& cause);
+
 // "（理由: …）", nothing when there is no reason.
-inline std::u16string ReasonInBrackets(std::u16string reason) {
-    while (!reason.empty() && reason.back() == u'。') reason.pop_back();  // the sentence's "。" inside the brackets
-    return reason.empty() ? std::u16string() : u"（理由: " + reason + u"）";
-}
+std::u16string ReasonInBrackets(const platform::FailureCause& cause);
 
 // The same on a line of its own.
-inline std::u16string ReasonLine(const std::u16string& reason) {
-    const std::u16string bracketed = ReasonInBrackets(reason);
-    return bracketed.empty() ? bracketed : u"\r\n" + bracketed;
-}
-
-inline std::u16string ReasonLine(const platform::WriteFailure& failure) {
-    return ReasonLine(failure.readOnly ? std::u16string(u"読み取り専用になっています") : failure.reason);
-}
+std::u16string ReasonLine(const platform::FailureCause& cause);
+std::u16string ReasonLine(const platform::WriteFailure& failure);

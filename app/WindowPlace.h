@@ -11,6 +11,22 @@
 
 #include "app/controls/Controls.h"
 
+// The window's outer size in the design, pixels at 96 DPI: where none is
+// kept, and where the one kept is none a user set.
+constexpr std::int32_t kDesignWidth = 480;
+constexpr std::int32_t kDesignHeight = 320;
+// The smallest outer size at which the window can be used, pixels at 96
+// DPI: the OK and Cancel buttons whole, the tabs, the comment and a few rows
+// of each grid. The window is never made smaller than this: a size kept
+// below it (0, negative, no number at all) is none the user set.
+constexpr std::int32_t kSmallestWidth = 250;
+constexpr std::int32_t kSmallestHeight = 200;
+
+// A kept width or height as the window opens at: the design's in place of
+// one below the smallest; any other as it was kept.
+constexpr std::int32_t UsableWidth(std::int32_t kept) { return kept < kSmallestWidth ? kDesignWidth : kept; }
+constexpr std::int32_t UsableHeight(std::int32_t kept) { return kept < kSmallestHeight ? kDesignHeight : kept; }
+
 // The window's place and size as the preset file keeps them.
 struct TKeptPlace {
     controls::TBounds bounds;   // Fmx, Fmy (the place as kept), Fmw, Fmh (pixels at 96 DPI)

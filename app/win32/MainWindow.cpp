@@ -8,6 +8,7 @@
 #include "app/win32/Clipboard.h"
 #include "app/win32/ConfirmBox.h"
 #include "app/win32/OpenDialog.h"
+#include "app/WindowPlace.h"
 #include "app/win32/Resource.h"
 #include "platform/Platform.h"
 
@@ -19,6 +20,10 @@ namespace {
 constexpr UINT kMsgDestroy = WM_APP + 1;
 // Posted by ShowWarning: the warnings wait for the window to be shown.
 constexpr UINT kMsgShowWarnings = WM_APP + 2;
+
+// What Windows shows beside the tool's name on its screen of the programs
+// that keep the session from ending, while the tool asks about its edits.
+constexpr wchar_t kSessionHeldReason[] = L"保存していない変更があります";
 
 // Sizes in pixels at 96 dots per inch, as the window is designed; the
 // layout and the fonts scale them to the window's density (Scaled).
@@ -74,7 +79,8 @@ bool TMainWindow::Create(int showCommand) {
     }
     // The main window owns the task-bar button.
     CreateWindowExW(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, kClassName, Wide(TForm1::kTitle),
-                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 480, 320, nullptr, nullptr,
+                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, kDesignWidth, kDesignHeight,
+                    nullptr, nullptr,
                     Instance(), this);
     if (!hwnd_) return false;
     dpi_ = WindowDpi(hwnd_);
@@ -464,7 +470,44 @@ LRESULT TMainWindow::OnClose() {
     return 0;
 }
 
+// The user signs out, or Windows shuts down or restarts: the form asks as
+// the close box asks where edits would be lost, and Windows names the reason
+// while it does (and while the session waits for another of the tool's
+// boxes, which disables the window, to be answered).
+LRESULT TMainWindow::OnQueryEndSession() {
+    if (closing_) return TRUE;
+    ShutdownBlockReasonCreate(hwnd_, kSessionHeldReason);
+    bool canEnd = true;
+    form_->FormQueryEndSession(canEnd, !IsWindowEnabled(hwnd_));
+    if (canEnd) ShutdownBlockReasonDestroy(hwnd_);
+    return canEnd ? TRUE : FALSE;
+}
+
+// The session ends after all (the user agreed, there was nothing to lose,
+// or it was forced): the tool ends as by Cancel, writing nothing, so that
+// the exchange file keeps the host's "hq" and the drawing stays as it was;
+// Windows may end the program as soon as this returns. A session that goes
+// on keeps the tool as it was.
+LRESULT TMainWindow::OnEndSession(bool ending) {
+    ShutdownBlockReasonDestroy(hwnd_);
+    if (!ending || closing_) return 0;
+    closing_ = true;
+    form_->FormClose();
+    ShowWindow(hwnd_, SW_HIDE);
+    PostMessageW(hwnd_, kMsgDestroy, 0, 0);
+    return 0;
+}
+
+// Never smaller than the window can be used at, at its density.
+LRESULT TMainWindow::OnGetMinMaxInfo(LPARAM lParam) {
+    auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
+    info.ptMinTrackSize.x = Scaled(kSmallestWidth);
+    info.ptMinTrackSize.y = Scaled(kSmallestHeight);
+    return 0;
+}
+
 LRESULT TMainWindow::OnDestroy() {
+    ShutdownBlockReasonDestroy(hwnd_);
     PostQuitMessage(0);
     return 0;
 }
@@ -476,6 +519,9 @@ LRESULT TMainWindow::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARA
         case WM_ACTIVATE: return OnActivate(wParam);
         case WM_CLOSE: return OnClose();
         case WM_DPICHANGED: return OnDpiChanged(wParam, lParam);
+        case WM_QUERYENDSESSION: return OnQueryEndSession();
+        case WM_ENDSESSION: return OnEndSession(wParam != FALSE);
+        case WM_GETMINMAXINFO: return OnGetMinMaxInfo(lParam);
         case WM_DESTROY: return OnDestroy();
         case DM_GETDEFID: return MAKELRESULT(IDC_BUTTON1, DC_HASDEFID);
         case kMsgDestroy:

@@ -77,6 +77,9 @@ private:
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnActivate(WPARAM wParam);
     LRESULT OnClose();
+    LRESULT OnQueryEndSession();
+    LRESULT OnEndSession(bool ending);
+    LRESULT OnGetMinMaxInfo(LPARAM lParam);
     LRESULT OnDestroy();
     LRESULT OnShowWarnings();
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);

@@ -1,7 +1,8 @@
-// Cancel, Escape (the cancel button) and the close box end the tool at once
-// when nothing would be lost; with edits that are not saved (on any page, the
-// comment, an import, a Clear) they ask once, No the default, and only Yes
-// ends without saving.
+// Cancel, Escape (the cancel button), the close box and the end of the
+// session (signing out, shutting down) end the tool at once when nothing
+// would be lost; with edits that are not saved (on any page, the comment,
+// an import, a Clear) they ask once, No the default, and only Yes ends
+// without saving.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,7 +21,15 @@ namespace {
 
 const std::string kHostFile = "\xEF\xBB\xBFhq\r\n";
 // Page 1, chosen last, names group 0 "stored".
-const std::string kPreset = "\xEF\xBB\xBF" + form_testing::Lines({"50", "50", "480", "320", "240", "", "1", "", "stored"});
+const std::string kPreset = form_testing::WholePreset({"50", "50", "480", "320", "240", "", "1", "", "stored"});
+
+// The session's end as the window takes it: the form is asked, and the
+// window closes (its FormClose, nothing written) where it may end.
+void EndSession(FormInFolder& f, bool asking = false) {
+    bool canEnd = true;
+    f.form.FormQueryEndSession(canEnd, asking);
+    if (canEnd) f.host.CloseForm();
+}
 
 struct Edit {
     const char* what;
@@ -80,6 +89,7 @@ TEST(CloseQuery, EditsThatWouldBeLostAreAskedAboutOnce) {
     const Way ways[] = {
         {"Cancel", [](FormInFolder& f) { f.form.Button2.Click(); }},
         {"the close box", [](FormInFolder& f) { f.host.UserClose(); }},
+        {"the session's end", [](FormInFolder& f) { EndSession(f); }},
     };
     for (const Edit& edit : kEdits) {
         for (const Way& way : ways) {
@@ -114,6 +124,44 @@ TEST(CloseQuery, EditsThatWouldBeLostAreAskedAboutOnce) {
                 if (!edit.unsaved) break;  // no question, no answer to vary
             }
         }
+    }
+}
+
+// While another question of the tool's waits for an answer, or OK is busy
+// with the files, the session's end asks nothing more: it waits where edits
+// would be lost, and ends at once where none would.
+TEST(CloseQuery, TheSessionsEndAsksNothingWhileAnotherQuestionWaits) {
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "nothing edited");
+        FormInFolder f;
+        WriteBytes(f.Exchange(), kHostFile);
+        f.form.FormShow();
+        if (edited) f.form.StringGrid1.UserEdited(1, 0, u"edited");
+        EndSession(f, true);
+        EXPECT_EQ(f.host.confirmCount, 0);
+        EXPECT_EQ(f.host.closed, !edited);
+    }
+    // OK's question of a file it cannot write, answered only once the
+    // session has asked: where the pages could not be saved, the session
+    // waits; where they were saved before the question, nothing is lost.
+    for (const bool pagesSaved : {false, true}) {
+        SCOPED_TRACE(pagesSaved ? "the exchange file refused" : "the pages refused");
+        FormInFolder f;
+        WriteBytes(f.Exchange(), kHostFile);
+        f.form.FormShow();
+        if (pagesSaved) testing_support::MarkReadOnly(f.Exchange());
+        else std::filesystem::create_directory(f.Preset());
+        f.form.StringGrid1.UserEdited(1, 0, u"edited");
+        bool canEnd = true;
+        f.host.onAsk = [&](const controls::TQuestion&) { f.form.FormQueryEndSession(canEnd, false); };
+        f.host.answers.push_back(u"戻る");
+        f.form.Button1.Click();
+        EXPECT_EQ(f.host.questions.size(), 1u);
+        EXPECT_EQ(canEnd, pagesSaved);
+        EXPECT_EQ(f.host.confirmCount, 0);
+        std::filesystem::permissions(f.Exchange(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        EXPECT_EQ(ReadBytes(f.Exchange()), kHostFile);
     }
 }
 

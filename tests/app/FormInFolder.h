@@ -34,6 +34,15 @@ inline std::string Lines(std::initializer_list<std::string> lines) {
     return out;
 }
 
+// A whole preset file as t506 writes it (UTF-8 after the mark, all 5467
+// lines) whose first lines are these, the others empty: a shorter file is
+// one cut short, which the start tells of.
+inline std::string WholePreset(std::initializer_list<std::string> first) {
+    std::string out = "\xEF\xBB\xBF" + Lines(first);
+    for (std::size_t line = first.size(); line < 5467; ++line) out += "\r\n";
+    return out;
+}
+
 // The ANSI code page set for a scope, the system's again after it, however
 // the test leaves it (a failed ASSERT too), so that no later test meets it.
 class ScopedCodePage {

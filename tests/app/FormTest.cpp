@@ -321,7 +321,8 @@ TEST(Form, StoredGeometryIsShownOnAMonitorFittedAndOkKeepsItWhenTheWindowWasNotM
          {544, 448, 480, 320}, 240},
         {"larger than the screen: moved, then shrunk", oneScreen, "300\r\n100\r\n1200\r\n900\r\n240", 1190,
          {0, 0, 1024, 768}, 240},
-        {"a size of 0 at a visible place", oneScreen, "50\r\n50\r\n0\r\n0\r\n240", 0, {50, 50, 0, 0}, 0},
+        {"the smallest size the window takes", oneScreen, "50\r\n50\r\n250\r\n200\r\n240", 240,
+         {50, 50, 250, 200}, 240 - 3 - 30},
         {"far off the screen: centred on it", oneScreen, "-100000\r\n-100000\r\n480\r\n320\r\n240", 470,
          {272, 224, 480, 320}, 240},
         {"just off its right edge", oneScreen, "1024\r\n0\r\n480\r\n320\r\n240", 470, {272, 224, 480, 320}, 240},
@@ -363,6 +364,49 @@ TEST(Form, StoredGeometryIsShownOnAMonitorFittedAndOkKeepsItWhenTheWindowWasNotM
         EXPECT_EQ(saved.substr(0, saved.find("\r\n\r\n")),
                   "\xEF\xBB\xBF" + c.geometry.substr(0, c.geometry.rfind("\r\n") + 2) + std::to_string(c.panel));
     }
+}
+
+// A stored size below the smallest the window takes (0, negative, no
+// number at all) is none a user set: the window opens at the design's size
+// on that side, and OK keeps that. A size the user set, from the smallest
+// up, opens and is kept as it is.
+TEST(Form, AStoredSizeNoUserSetOpensAtTheDesignSizeAndTheUsersIsKept) {
+    using controls::TBounds;
+    struct Case {
+        const char* what;
+        std::string width, height;
+        std::int32_t shownWidth, shownHeight;
+    };
+    const Case cases[] = {
+        {"0 by 0", "0", "0", 480, 320},
+        {"negative", "-480", "-1", 480, 320},
+        {"no numbers", "wide", "", 480, 320},
+        {"one below the smallest", "249", "199", 480, 320},
+        {"the smallest", "250", "200", 250, 200},
+        {"only the height unusable", "700", "3", 700, 320},
+        {"only the width unusable", "12", "500", 480, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormFixture f;
+        WriteBytes(f.Preset(), form_testing::WholePreset({"50", "60", c.width, c.height, "123", "", "1"}));
+        f.form.FormShow();
+        EXPECT_EQ(f.host.FormBounds(), (TBounds{50, 60, c.shownWidth, c.shownHeight}));
+        f.form.Button1.Click();
+        const std::string saved = ReadBytes(f.Preset());
+        EXPECT_EQ(saved.substr(0, saved.find("\r\n123\r\n")),
+                  std::string("\xEF\xBB\xBF") + "50\r\n60\r\n" + std::to_string(c.shownWidth) + "\r\n" + std::to_string(c.shownHeight));
+    }
+
+    // A size the user sets is kept, down to the smallest.
+    FormFixture f;
+    f.form.FormShow();
+    f.host.SetFormBounds({70, 80, 250, 200});
+    f.form.Button1.Click();
+    FormFixture g;
+    std::filesystem::copy_file(f.Preset(), g.Preset());
+    g.form.FormShow();
+    EXPECT_EQ(g.host.FormBounds(), (TBounds{70, 80, 250, 200}));
 }
 
 TEST(Form, OkInAFolderThatCannotBeWrittenSaysSoWithoutLeavingFiles) {

@@ -170,14 +170,17 @@ TEST(PresetFile, ThePlacesDensityFollowsThePagesWhereThereIsOne) {
     }
 }
 
-TEST(PresetFile, WithoutTheMarkTheFileIsReadInTheAnsiCodePage) {
+// Without the mark, the bytes decide: UTF-8 is read as UTF-8 (an editor
+// dropped the mark t506 always writes), anything else in the ANSI code page
+// (DamagedPresetTest.cpp has every case).
+TEST(PresetFile, WithoutTheMarkUtf8IsStillReadAsUtf8) {
     platform::SetAnsiCodePage(932);
     const std::string name = "\xE5\xA3\x81";  // 壁 in UTF-8
     for (const bool withMark : {false, true}) {
         PresetFixture f;
         WriteBytes(f.Preset(), (withMark ? "\xEF\xBB\xBF" : "") + Lines({"1", "2", "3", "4", "5", "", "1", "", name}));
         f.form.OpenDatFile();
-        EXPECT_EQ(f.form.LayTbl[1].lgp[0] == U16(name), withMark);
+        EXPECT_EQ(f.form.LayTbl[1].lgp[0], U16(name));
     }
     platform::SetAnsiCodePage(0);
 }
@@ -270,7 +273,7 @@ TEST(PresetFile, StoredPagesThatCannotBeReadAreNeverReplaced) {
             EXPECT_EQ(f.host.lastWarningText.rfind(u"保存されているページ（t506.dat）を読み込めませんでした。", 0), 0u);
             EXPECT_NE(f.host.lastWarningText.find(u"保存されず"), std::u16string::npos);
             EXPECT_NE(f.host.lastWarningText.find(u"（理由: "), std::u16string::npos);
-            EXPECT_FALSE(f.form.DatFileReadError.empty());
+            EXPECT_FALSE(f.form.DatFileReadFailure.reason.empty());
         }
         EXPECT_EQ(f.form.LayN, 1);
         EXPECT_EQ(f.form.Fmw, 480);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,8 +29,9 @@ using testing_support::WriteBytes;
 
 namespace {
 
-const std::u16string kPagesPart = u"ページ（t506.dat）を保存できませんでした。\r\n（理由: a folder, not a file）";
-const std::u16string kExchangePart = u"交換ファイル（JWC_TEMP.TXT）を書き込めませんでした。\r\n（理由: a folder, not a file）";
+const std::u16string kFolderReason = u"\r\n（理由: ファイルではなく、同じ名前のフォルダーがあります）";
+const std::u16string kPagesPart = u"ページ（t506.dat）を保存できませんでした。" + kFolderReason;
+const std::u16string kExchangePart = u"交換ファイル（JWC_TEMP.TXT）を書き込めませんでした。" + kFolderReason;
 const std::u16string kChoices =
     u"\r\n\r\n［再試行］もう一度試します。\r\n［戻る］ウィンドウに戻ります。図面にはまだ何も書き込んでいません。\r\n［終了］";
 const std::u16string kUnchanged = u"図面は変更されず、Jw_cad には「未実行」と表示されます。";
@@ -39,9 +41,11 @@ const std::string kHostFile = "\xEF\xBB\xBFhq\r\n";  // as the host writes it: "
 
 bool Holds(const std::u16string& text, const std::u16string& part) { return text.find(part) != std::u16string::npos; }
 
-// A name typed into page 1, then OK.
-void NameThenOk(FormInFolder& f, const std::u16string& name = u"named") {
+// A name typed into page 1, then OK; `afterStart` runs once the window is
+// shown (a fault that arises while it is open).
+void NameThenOk(FormInFolder& f, const std::u16string& name = u"named", const std::function<void()>& afterStart = {}) {
     f.form.FormShow();
+    if (afterStart) afterStart();
     f.form.StringGrid1.UserEdited(1, 0, name);
     f.form.Button1.Click();
 }
@@ -58,8 +62,9 @@ bool PagesNamed(const FormInFolder& f, const std::string& name) {
 
 }  // namespace
 
-// A folder standing where a file is to be written makes that write fail on
-// every system, at once. The user ends (終了) at the question.
+// A folder made, while the window is open, where a file is to be written
+// makes that write fail on every system, at once. The user ends (終了) at
+// the question.
 TEST(UnsavedWarning, OkAsksWhatToDoWhenAFileCannotBeSaved) {
     struct Case {
         const char* what;
@@ -78,11 +83,12 @@ TEST(UnsavedWarning, OkAsksWhatToDoWhenAFileCannotBeSaved) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FormInFolder f;
-        if (c.exchangeFails) std::filesystem::create_directory(f.Exchange());
-        else WriteBytes(f.Exchange(), kHostFile);
-        if (c.pagesFail) std::filesystem::create_directory(f.Preset());
+        if (!c.exchangeFails) WriteBytes(f.Exchange(), kHostFile);
         f.host.answers.push_back(u"終了");
-        NameThenOk(f);
+        NameThenOk(f, u"named", [&f, &c] {
+            if (c.exchangeFails) std::filesystem::create_directory(f.Exchange());
+            if (c.pagesFail) std::filesystem::create_directory(f.Preset());
+        });
         EXPECT_TRUE(f.host.closed);
         ASSERT_EQ(f.host.questions.size(), c.question.empty() ? 0u : 1u);
         if (!c.question.empty()) {
@@ -131,13 +137,14 @@ TEST(UnsavedWarning, ARefusedSaveIsTriedAgainOrLeftForTheWindowWithNothingLost) 
             else std::filesystem::permissions(f.Exchange(), std::filesystem::perms::owner_write,
                                               std::filesystem::perm_options::add);
         };
-        if (c.pagesFail) std::filesystem::create_directory(f.Preset());
-        else testing_support::MarkReadOnly(f.Exchange());
+        if (!c.pagesFail) testing_support::MarkReadOnly(f.Exchange());
         for (const auto& answer : c.answers) f.host.answers.push_back(answer);
         f.host.onAsk = [&f, &c, &mend](const controls::TQuestion&) {
             if (f.host.questions.size() == c.mendedAtQuestion) mend();
         };
-        NameThenOk(f, u"first");
+        NameThenOk(f, u"first", [&f, &c] {
+            if (c.pagesFail) std::filesystem::create_directory(f.Preset());
+        });
         EXPECT_EQ(f.host.questions.size(), c.answers.size());
         EXPECT_EQ(f.host.closed, c.closed);
         EXPECT_EQ(f.host.warningCount, 0);
@@ -168,7 +175,7 @@ TEST(UnsavedWarning, ARefusedSaveIsTriedAgainOrLeftForTheWindowWithNothingLost) 
 TEST(UnsavedWarning, AFullDiskKeepsTheStoredPagesAndSaysSo) {
     FormInFolder f;
     WriteBytes(f.Exchange(), kHostFile);
-    const std::string stored = "\xEF\xBB\xBF" + form_testing::Lines({"1", "2", "3", "4", "5", "", "1", "kept"});
+    const std::string stored = form_testing::WholePreset({"1", "2", "3", "4", "5", "", "1", "kept"});
     WriteBytes(f.Preset(), stored);
     f.host.answers.push_back(u"終了");
     {
@@ -191,7 +198,7 @@ TEST(UnsavedWarning, AFullDiskKeepsTheStoredPagesAndSaysSo) {
 TEST(UnsavedWarning, AReadOnlyPresetFileIsKeptWithoutAWord) {
     FormInFolder f;
     WriteBytes(f.Exchange(), kHostFile);
-    WriteBytes(f.Preset(), "\xEF\xBB\xBF" + form_testing::Lines({"1", "2", "3", "4", "5", "", "1", "kept"}));
+    WriteBytes(f.Preset(), form_testing::WholePreset({"1", "2", "3", "4", "5", "", "1", "kept"}));
     testing_support::MarkReadOnly(f.Preset());
     NameThenOk(f);
     EXPECT_EQ(f.host.warningCount, 0);
@@ -232,7 +239,7 @@ BOOL WINAPI MovePresetRefused(LPCWSTR from, LPCWSTR to, DWORD flags) {
 TEST(UnsavedWarning, PagesLeftUnderAnotherNameAreNamedAndComeBackAtTheNextStart) {
     FormInFolder f;
     WriteBytes(f.Exchange(), kHostFile);
-    WriteBytes(f.Preset(), "\xEF\xBB\xBF" + form_testing::Lines({"1", "2", "3", "4", "5", "", "1", "kept"}));
+    WriteBytes(f.Preset(), form_testing::WholePreset({"1", "2", "3", "4", "5", "", "1", "kept"}));
     f.host.answers.push_back(u"終了");
     {
         platform::FileCalls().replaceFile = &ReplacePresetLeavingOldAsBackup;

@@ -1320,6 +1320,54 @@ def case_second_copy_defers_to_first(app, folder):
     expect_no_leftovers(folder)
 
 
+def end_session(app):
+    """Wine's end of the session, as signing out or shutting down ends it:
+    wineboot sends WM_QUERYENDSESSION to every top-level window of each
+    program (and, after 5 s without an answer, shows a box of its own), then
+    WM_ENDSESSION, and ends a program that agreed and is still there. It
+    ends with 0 when every program agreed, else 1."""
+    log = open(app.folder.parent / (app.folder.name + ".wineboot.log"), "wb")
+    return subprocess.Popen([app.session.wine_run, "wineboot", "--end-session"], env=app.session.env(),
+                            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+
+
+def case_session_end_with_edits_asks(app, folder):
+    """The session ends while an edit is not saved: the tool asks as the
+    close box asks; いいえ keeps the session, the window and the edit, which
+    OK then writes."""
+    app.keys(*TO_GROUP_GRID)
+    app.type("Changed")
+    ending = end_session(app)
+    said = app.answer(CONFIRM_TITLE, "n", read=True)
+    expect_said(said, "変更を保存せずに終了しますか")
+    if ending.wait(STEP_TIMEOUT) == 0:
+        raise Failure("the session ended although the tool said no")
+    if app.process.poll() is not None or not app.session.find_window(TITLE, STEP_TIMEOUT):
+        raise Failure("the tool did not stay")
+    if (folder / EXCHANGE).read_bytes() != HOST_EXCHANGE:
+        raise Failure("the exchange file was changed")
+    app.keys("alt+y")
+    assert_exit(app)
+    expect_written(folder, EDITED)
+    expect_pages_saved(folder)
+    expect_no_leftovers(folder)
+
+
+def case_session_end_without_edits_ends_at_once(app, folder):
+    """The session ends with nothing to lose: the tool asks nothing and ends
+    as by Cancel, writing nothing: the exchange file keeps the host's "hq"
+    first, the pages stay, and the folder's claim goes with the tool."""
+    ending = end_session(app)
+    assert_exit(app)
+    if ending.wait(STEP_TIMEOUT) != 0:
+        raise Failure("wineboot says a program kept the session from ending")
+    if (folder / EXCHANGE).read_bytes() != HOST_EXCHANGE:
+        raise Failure("the exchange file was changed")
+    if (folder / PRESET).read_bytes() != old_preset():
+        raise Failure("the preset file was changed")
+    expect_no_leftovers(folder)
+
+
 def with_file_size_limit(session, folder, limit):
     """The session with a Wine start whose files cannot grow beyond `limit`
     bytes, as on a full disk (the write fails; the signal that would end the
@@ -2340,6 +2388,9 @@ CASES = {
     "preset_held_long_is_told": (case_preset_held_long_is_told, prepare_host_exchange_and_preset),
     "exchange_held_long_is_told": (case_exchange_held_long_is_told, prepare_host_exchange_and_preset),
     "second_copy_defers_to_first": (case_second_copy_defers_to_first, prepare_host_exchange_and_preset),
+    "session_end_with_edits_asks": (case_session_end_with_edits_asks, prepare_host_exchange_and_preset),
+    "session_end_without_edits_ends_at_once": (case_session_end_without_edits_ends_at_once,
+                                               prepare_host_exchange_and_preset),
     "full_disk_is_told": (case_full_disk_is_told, StartsItself(prepare_host_exchange_and_preset)),
     "folder_refusing_new_files_without_preset_is_told": (case_folder_refusing_new_files_without_preset_is_told,
                                                          StartsItself(prepare_exchange_only)),
