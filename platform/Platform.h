@@ -117,8 +117,9 @@ struct FailureCause {
 };
 
 // The system's own words for one of its error numbers, in the language of
-// `locale` (a name such as "ja-JP"), without the closing full stop; nothing
-// where the system has none in that language (POSIX: never).
+// `locale` (a name such as "ja-JP"), as the system writes them (an ASCII
+// full stop at the end dropped); nothing where the system has none in that
+// language (POSIX: never).
 std::optional<std::u16string> SystemErrorWords(std::uint32_t error, std::u16string_view locale);
 
 // Why a text file was not read.

@@ -68,7 +68,8 @@ std::u16string MapCase(const std::u16string& text, DWORD flags) {
 }
 
 // The system's words for an error in a language (0: the user's, as the
-// system chooses), without the closing full stop; empty where it has none.
+// system chooses), without the closing full stop (an ASCII one: a
+// Japanese "。" stays, as the system wrote it); empty where it has none.
 std::u16string MessageOf(DWORD error, DWORD languageId) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -77,10 +78,8 @@ std::u16string MessageOf(DWORD error, DWORD languageId) {
     std::u16string text;
     if (length > 0 && buffer != nullptr) text.assign(reinterpret_cast<const char16_t*>(buffer), length);
     LocalFree(buffer);
-    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ' ||
-                             text.back() == u'.' || text.back() == u'。')) {
+    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ' || text.back() == u'.'))
         text.pop_back();
-    }
     return text;
 }
 
@@ -111,8 +110,7 @@ FailureCause CauseOf(DWORD error) {
         case ERROR_LOCK_VIOLATION:
         case ERROR_USER_MAPPED_FILE: kind = FailureKind::InUse; break;
         case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-        case ERROR_DISK_QUOTA_EXCEEDED: kind = FailureKind::DiskFull; break;
+        case ERROR_HANDLE_DISK_FULL: kind = FailureKind::DiskFull; break;
         case ERROR_FILE_TOO_LARGE: kind = FailureKind::TooLarge; break;
         case ERROR_WRITE_PROTECT: kind = FailureKind::WriteProtected; break;
         default: break;
