@@ -211,19 +211,19 @@ std::u16string TForm1::PresetDamageText() const {
     const std::u16string name = NameOfPath(DatFile);
     if (damage.empty) return u"保存されているページ（" + name + u"）は空のファイルでした。ページは空のまま開きます。";
     const auto tab = [this](std::int32_t page) { return TabControl1.Tabs[static_cast<std::size_t>(page - 1)]; };
-    std::u16string text = u"保存されているページ（" + name + u"）のファイルが壊れていました。読み込めたところまでを開きます。";
+    std::u16string text = u"保存されているページ（" + name + u"）のファイルが壊れていました。";
     if (damage.firstUnreadPage > 0) {
         const std::u16string first = tab(damage.firstUnreadPage);
         text += u"\r\nページ " + first + (damage.firstUnreadPage < kPageCount ? u"～" + tab(kPageCount) : u"") +
                 u" を読み込めませんでした" +
                 (damage.firstPartlyRead ? u"（" + first + u" は途中まで読み込みました）" : u"") +
-                u"。読み込めなかったところは空のままです。";
+                u"。読み込めたところまでを開き、残りは空のままです。";
     }
     if (damage.heldNul) {
         std::u16string pages;
         for (const std::int32_t page : damage.pagesWithNul) pages += (pages.empty() ? u"" : u"、") + tab(page);
-        text += u"\r\n" + (pages.empty() ? std::u16string() : u"ページ " + pages + u" の") +
-                u"文字に、t506 が書かない文字（NUL）があったため、取り除きました。";
+        text += u"\r\n" + (pages.empty() ? std::u16string() : u"ページ " + pages + u" に ") +
+                u"t506 が書かない文字（NUL）があったため、その文字を取り除いて開きます。";
     }
     if (!damage.keptAs.empty()) {
         text += u"\r\n\r\n元のファイルは " + NameOfPath(damage.keptAs) +

@@ -178,7 +178,8 @@ TEST(DamagedPreset, ANulEndsNothingAndIsLeftOutOfItsText) {
     ASSERT_EQ(DamagedCopies(f).size(), 1u);
     EXPECT_EQ(ReadBytes(DamagedCopies(f)[0]), bytes);
     const std::u16string& said = f.host.lastWarningText;
-    EXPECT_TRUE(Holds(said, u"ページ ②、⑦ の文字に、t506 が書かない文字（NUL）があったため、取り除きました。")) << U8(said);
+    EXPECT_TRUE(Holds(said, u"\r\nページ ②、⑦ に t506 が書かない文字（NUL）があったため、その文字を取り除いて開きます。"))
+        << U8(said);
     EXPECT_FALSE(Holds(said, u"読み込めませんでした"));
 
     f.form.Button1.Click();
