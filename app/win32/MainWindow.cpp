@@ -5,10 +5,10 @@
 #include <initializer_list>
 #include <utility>
 
+#include "app/WindowPlace.h"
 #include "app/win32/Clipboard.h"
 #include "app/win32/ConfirmBox.h"
 #include "app/win32/OpenDialog.h"
-#include "app/WindowPlace.h"
 #include "app/win32/Resource.h"
 #include "platform/Platform.h"
 
@@ -80,8 +80,7 @@ bool TMainWindow::Create(int showCommand) {
     // The main window owns the task-bar button.
     CreateWindowExW(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, kClassName, Wide(TForm1::kTitle),
                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, kDesignWidth, kDesignHeight,
-                    nullptr, nullptr,
-                    Instance(), this);
+                    nullptr, nullptr, Instance(), this);
     if (!hwnd_) return false;
     dpi_ = WindowDpi(hwnd_);
     MakeFonts();
